@@ -4,54 +4,193 @@
 #include "core/model/DocumentLayout.hpp"
 #include "core/model/IsoDate.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace vesk {
 namespace {
 
-using nlohmann::json;
+// The text being written, with nlohmann's layout: each element or member on its own line,
+// indented two spaces per level; an empty array or object stays on one line.
+class Output {
+  public:
+    explicit Output(std::string& text) : text_(text) {}
 
-json toJson(const std::string& text) {
-    return text;
+    void put(char c) { text_.push_back(c); }
+    void put(std::string_view text) { text_.append(text); }
+
+    void open(char bracket) {
+        put(bracket);
+        ++depth_;
+    }
+    // Before each element or member: the comma after the one before, a new line, the indent.
+    void item(bool first) {
+        if (!first) put(',');
+        newLine();
+    }
+    void close(char bracket, bool empty) {
+        --depth_;
+        if (!empty) newLine();
+        put(bracket);
+    }
+
+  private:
+    void newLine() {
+        put('\n');
+        text_.append(static_cast<std::size_t>(2 * depth_), ' ');
+    }
+
+    std::string& text_;
+    int depth_ = 0;
+};
+
+// Well-formed UTF-8: no overlong form, no surrogate, nothing above U+10FFFF. nlohmann copies
+// such text through unchanged apart from its escapes.
+bool isWellFormedUTF8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
 }
-json toJson(bool flag) {
-    return flag;
+
+void writeValue(Output& out, std::string_view text) {
+    if (!isWellFormedUTF8(text)) {
+        // Rare (stray bytes in a hand-edited title): nlohmann's own replacement, sequence for sequence.
+        out.put(nlohmann::json(std::string(text))
+                    .dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace));
+        return;
+    }
+    out.put('"');
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.put(text.substr(plain, i - plain));
+        plain = i + 1;
+        // The characters with a short escape, and their letters; the other controls take \u00xx.
+        constexpr std::string_view named = "\"\\\b\t\n\f\r";
+        constexpr std::string_view letters = "\"\\btnfr";
+        out.put('\\');
+        if (const auto at = named.find(static_cast<char>(c)); at != std::string_view::npos) {
+            out.put(letters[at]);
+        } else {
+            char escape[6];
+            std::snprintf(escape, sizeof escape, "u%04x", c);
+            out.put(escape);
+        }
+    }
+    out.put(text.substr(plain));
+    out.put('"');
 }
-json toJson(std::int64_t number) {
-    return number;
+
+void writeValue(Output& out, const std::string& text) {
+    writeValue(out, std::string_view(text));
 }
-json toJson(std::uint64_t number) {
-    return number;
+
+void writeValue(Output& out, bool flag) {
+    out.put(flag ? "true" : "false");
 }
-json toJson(Date date) {
-    return IsoDate::format(date);
+
+template <class Integer>
+requires std::is_same_v<Integer, std::int64_t> || std::is_same_v<Integer, std::uint64_t>
+void writeValue(Output& out, Integer number) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    out.put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
-json toJson(const UUID& id) {
-    return id.uuidString();
+
+// Finite numbers only, in nlohmann's form ("1.0", "0.1", "1e+300").
+void writeValue(Output& out, double number) {
+    char digits[64];
+    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, number);
+    out.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void writeValue(Output& out, Date date) {
+    out.put('"');
+    out.put(IsoDate::format(date));
+    out.put('"');
+}
+
+void writeValue(Output& out, const UUID& id) {
+    out.put('"');
+    out.put(id.uuidString());
+    out.put('"');
 }
 
 template <class Enum>
-requires std::is_enum_v<Enum> json toJson(Enum value) {
-    return std::string(caseName(value));
+requires std::is_enum_v<Enum>
+void writeValue(Output& out, Enum value) {
+    writeValue(out, caseName(value));
 }
 
-template <class T> json toJson(const std::vector<T>& elements);
+template <class T> void writeValue(Output& out, const std::vector<T>& elements);
 template <class Model>
 requires requires {
     sizeof(DocumentLayout<Model>);
 }
-json toJson(const Model& model);
+void writeValue(Output& out, const Model& model);
 
-// Writes each field of one object under its key.
-class ObjectWriter {
+// One member of an object: where its value is and how to write it; no value when it is left out.
+struct Member {
+    const char* key = nullptr;
+    const void* value = nullptr;
+    void (*write)(Output&, const void*) = nullptr;
+};
+
+template <class T> void writeErased(Output& out, const void* value) {
+    writeValue(out, *static_cast<const T*>(value));
+}
+
+// JSON has no form for NaN or infinity. A required number writes 0 instead: such seconds only
+// come from arithmetic gone wrong.
+void writeFiniteOrZero(Output& out, const void* value) {
+    const double number = *static_cast<const double*>(value);
+    writeValue(out, std::isfinite(number) ? number : 0.0);
+}
+
+// The members of one object in declared order, as its layout visits them.
+class Members {
   public:
-    explicit ObjectWriter(json& object) : object_(object) {}
-
-    template <class T> void required(const char* key, const T& field) { object_[key] = toJson(field); }
+    template <class T> void required(const char* key, const T& field) { add(key, &field, &writeErased<T>); }
 
     template <class T> void lenient(const char* key, const T& field) { required(key, field); }
 
@@ -60,45 +199,99 @@ class ObjectWriter {
     }
 
     template <class T> void lenient(const char* key, const std::optional<T>& field) {
-        if (field) required(key, *field);
+        if (field) {
+            required(key, *field);
+        } else {
+            add(key, nullptr, nullptr);
+        }
     }
 
-    // JSON has no form for NaN or infinity, and nlohmann would write null, which the reader
-    // rejects. Where the key may be missing, leaving it out reads back as its default (a task's
-    // NaN order stays NaN); where it is required, 0 stands in: such seconds only come from
-    // arithmetic gone wrong.
-    void required(const char* key, double field) { object_[key] = std::isfinite(field) ? field : 0.0; }
+    void required(const char* key, const double& field) { add(key, &field, &writeFiniteOrZero); }
 
-    void lenient(const char* key, double field) {
-        if (std::isfinite(field)) object_[key] = field;
+    // A left-out number reads back as its default: a task's NaN order stays NaN.
+    void lenient(const char* key, const double& field) {
+        add(key, std::isfinite(field) ? &field : nullptr, &writeErased<double>);
     }
+
+    // The positions of the members in the order of their keys. The same for every object of a
+    // type, since each layout visits every key, present or not.
+    std::vector<std::size_t> sortedOrder() const {
+        std::vector<std::size_t> order(count_);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return std::strcmp(members_[a].key, members_[b].key) < 0;
+        });
+        return order;
+    }
+
+    const Member& operator[](std::size_t index) const { return members_[index]; }
 
   private:
-    json& object_;
+    void add(const char* key, const void* value, void (*write)(Output&, const void*)) {
+        assert(count_ < members_.size());
+        members_[count_++] = Member{key, value, write};
+    }
+
+    std::array<Member, 16> members_{};
+    std::size_t count_ = 0;
 };
 
-template <class T> json toJson(const std::vector<T>& elements) {
-    json array = json::array();
-    for (const T& element : elements)
-        array.push_back(toJson(element));
-    return array;
+template <class T> void writeValue(Output& out, const std::vector<T>& elements) {
+    out.open('[');
+    bool first = true;
+    for (const T& element : elements) {
+        out.item(first);
+        first = false;
+        writeValue(out, element);
+    }
+    out.close(']', first);
+}
+
+// An object laid out as a Model; `self` is one or has the same members.
+template <class Model, class Self> void writeObject(Output& out, const Self& self) {
+    Members members;
+    DocumentLayout<Model>::visit(members, self);
+    static const std::vector<std::size_t> order = members.sortedOrder();
+    out.open('{');
+    bool first = true;
+    for (const std::size_t index : order) {
+        const Member& member = members[index];
+        if (!member.value) continue;
+        out.item(first);
+        first = false;
+        out.put('"');
+        out.put(member.key);
+        out.put("\": ");
+        member.write(out, member.value);
+    }
+    out.close('}', first);
 }
 
 template <class Model>
 requires requires {
     sizeof(DocumentLayout<Model>);
 }
-json toJson(const Model& model) {
-    json object = json::object();
-    ObjectWriter fields(object);
-    DocumentLayout<Model>::visit(fields, model);
-    return object;
+void writeValue(Output& out, const Model& model) {
+    writeObject<Model>(out, model);
+}
+
+template <class Self> std::string writeDocument(const Self& document) {
+    std::string text;
+    // About what a task and a session take, so that a large document is not copied as it grows.
+    text.reserve(4096 + 400 * (document.tasks.size() + document.sessions.size()));
+    Output out(text);
+    writeObject<Snapshot>(out, document);
+    return text;
 }
 
 } // namespace
 
-json writeSnapshot(const Snapshot& snapshot) {
-    return toJson(snapshot);
+std::string writeSnapshot(const Snapshot& snapshot) {
+    return writeDocument(snapshot);
+}
+
+std::string writeSnapshot(const SnapshotParts& parts) {
+    return writeDocument(parts);
 }
 
 } // namespace vesk
