@@ -9,6 +9,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# keeps_budget CHECK...: runs a check of time or memory, except for a sanitized build
+# (VESK_SANITIZED), whose own checks cost what the program does not.
+keeps_budget() { [ -n "${VESK_SANITIZED:-}" ] || "$@"; }
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 unset DISPLAY WAYLAND_DISPLAY TARNEL_DATA 2>/dev/null || true
