@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/state/ViewServices.hpp"
 #include "shell/views/ScreenFactories.hpp"
 
 #include <memory>
@@ -12,8 +13,9 @@ class SceneFrames;
 class Store;
 class TarnelUI;
 
-// The screens of the tabs, the garden and the tour, handed to the shell as factories.
-ScreenFactories makeScreens(Store& store, TarnelUI& ui, BonsaiEngine& engine, BonsaiThumbnails& thumbnails,
-                            const std::shared_ptr<SceneFrames>& frames);
+// The screens of the tabs, the garden and the tour, handed to the shell as factories; each
+// gets of `services` what it needs.
+ScreenFactories makeScreens(Store& store, TarnelUI& ui, ViewServices services, BonsaiEngine& engine,
+                            BonsaiThumbnails& thumbnails, const std::shared_ptr<SceneFrames>& frames);
 
 } // namespace vesk
