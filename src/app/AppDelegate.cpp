@@ -12,7 +12,6 @@
 #include "platform/AbruptExit.hpp"
 #include "platform/GetrandomSource.hpp"
 #include "platform/HotKey.hpp"
-#include "platform/InotifyFileReads.hpp"
 #include "platform/InotifyFolderWatcher.hpp"
 #include "platform/LoginItem.hpp"
 #include "platform/PosixFileSystem.hpp"
@@ -43,7 +42,6 @@ struct AppServices {
     PosixFileSystem files;
     SerialFileWriter writer{files};
     InotifyFolderWatcher watcher;
-    InotifyFileReads reads;
     GetrandomSource random;
     Calendar calendar;
     PulseSound sound;
@@ -186,7 +184,7 @@ std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLooku
     }
     store_ = std::make_unique<Store>(path,
                                      StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher,
-                                                      s.reads, s.random, s.calendar},
+                                                      s.random, s.calendar},
                                      ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
     return std::nullopt;
 }

@@ -139,9 +139,39 @@ bool taskKept(const test::StoreTestBed& bed, const TaskItem& task) {
     return false;
 }
 
+// Whether every change the edit made since `read` stands in the store: a task it added, removed
+// or changed a field of.
+bool editStands(const Store& store, const std::vector<TaskItem>& read, const std::vector<TaskItem>& edited) {
+    for (const TaskItem& theirs : edited) {
+        const auto now = taskWithID(store.tasks.get(), theirs.id);
+        const auto was = std::find_if(read.begin(), read.end(), [&](const TaskItem& task) { return task.id == theirs.id; });
+        // One the app deleted stays deleted unless the edit changed it.
+        if (!now) {
+            if (was == read.end() || !(theirs == *was)) return false;
+            continue;
+        }
+        if (was == read.end()) continue;
+        bool stands = true;
+        eachField(
+            theirs,
+            [&](const char*, const auto& edit, const auto& held, const auto& before) {
+                if (!sameWritten(edit, before) && !sameWritten(held, edit)) stands = false;
+            },
+            *now, *was);
+        if (!stands) return false;
+    }
+    for (const TaskItem& before : read) {
+        const bool removed = std::none_of(edited.begin(), edited.end(),
+                                          [&](const TaskItem& task) { return task.id == before.id; });
+        if (removed && taskWithID(store.tasks.get(), before.id)) return false;
+    }
+    return true;
+}
+
 // An editor reads the file; the app completes, stars, renames, adds and deletes tasks, each
-// saved; the editor writes back what it read with its own changes. Every change the app made
-// since the read still stands, or the document as it was is kept beside the file.
+// saved; the editor writes back what it read with its own changes, carrying the revision it
+// read, none, or another Vesk's. Every change the app made since the read still stands, or the
+// document as it was is kept beside the file; an edit naming the state it read is taken whole.
 void staleCopyWrittenBack(const std::string& bytes) {
     test::StoreTestBed bed;
     Store& store = bed.open();
@@ -151,9 +181,10 @@ void staleCopyWrittenBack(const std::string& bytes) {
             *store.addTask("task " + std::to_string(i), i == 3 ? std::optional(ids[0]) : std::nullopt));
     bed.queue.advance(0.4);
     const std::string read = *bed.files.contents(bed.path);
-    bed.reads.read();
     std::size_t at = 0;
     const auto next = [&] { return static_cast<unsigned char>(bytes[at++]); };
+    enum class Revision { kept, dropped, foreign };
+    const auto revision = at < bytes.size() ? static_cast<Revision>(next() % 3) : Revision::kept;
     for (int i = 0; i < 8 && at < bytes.size(); ++i) {
         const unsigned choice = next();
         const UUID id = ids[choice % ids.size()];
@@ -203,6 +234,8 @@ void staleCopyWrittenBack(const std::string& bytes) {
         }
     }
     const std::vector<TaskItem> held = store.tasks.get();
+    if (revision == Revision::dropped) edit->revision.reset();
+    if (revision == Revision::foreign) edit->revision = "another Vesk's";
     bed.files.put(bed.path, encodeSnapshot(*edit));
     bed.watcher.fire();
     bed.queue.advance(3);
@@ -213,6 +246,8 @@ void staleCopyWrittenBack(const std::string& bytes) {
                           taskWithID(store.tasks.get(), mine.id)))
             fuzz::require(taskKept(bed, mine), "a change of the app's was undone without a copy");
     }
+    if (revision == Revision::kept)
+        fuzz::require(editStands(store, readTasks, edit->tasks), "an edit naming its state was not taken whole");
     requireConsistent(bed, store);
 }
 

@@ -6,7 +6,6 @@
 #include "core/runtime/SerialFileWriter.hpp"
 #include "core/store/Store.hpp"
 #include "platform/GetrandomSource.hpp"
-#include "platform/InotifyFileReads.hpp"
 #include "platform/InotifyFolderWatcher.hpp"
 #include "platform/PosixFileSystem.hpp"
 #include "platform/QtMainQueue.hpp"
@@ -32,11 +31,10 @@ struct RealPlatform {
     PosixFileSystem files;
     SerialFileWriter writer{files};
     InotifyFolderWatcher watcher;
-    InotifyFileReads reads;
     GetrandomSource random;
     Calendar calendar;
 
-    StoreEnvironment environment() { return {clock, queue, files, writer, watcher, reads, random, calendar}; }
+    StoreEnvironment environment() { return {clock, queue, files, writer, watcher, random, calendar}; }
 };
 
 // Writes `bytes` to `path` from a child process, replacing the file as an editor does.
@@ -59,7 +57,7 @@ TEST(StoreWatcherTest, TaskWrittenByAnotherProcessIsMergedAndSavedBack) {
     test::qtApplication();
     TempFolder folder;
     RealPlatform platform;
-    auto& [clock, queue, files, writer, watcher, reads, random, calendar] = platform;
+    auto& [clock, queue, files, writer, watcher, random, calendar] = platform;
     const auto path = folder / "Vesk" / "data.json";
     Store store(path, platform.environment());
     std::int64_t gained = 0;
@@ -104,7 +102,7 @@ TEST(StoreWatcherTest, AnUndecodableFileIsCopiedAsideNoMoreOpenThanItIs) {
     test::qtApplication();
     TempFolder folder;
     RealPlatform platform;
-    auto& [clock, queue, files, writer, watcher, reads, random, calendar] = platform;
+    auto& [clock, queue, files, writer, watcher, random, calendar] = platform;
     const auto path = folder / "data.json";
     ASSERT_TRUE(files.writeAtomically(path, "my secret plans"));
     ::chmod(path.c_str(), 0600);
@@ -126,7 +124,7 @@ TEST(StoreWatcherTest, ALinkedDataFileStaysALinkAndItsFileIsWatched) {
     test::qtApplication();
     TempFolder folder;
     RealPlatform platform;
-    auto& [clock, queue, files, writer, watcher, reads, random, calendar] = platform;
+    auto& [clock, queue, files, writer, watcher, random, calendar] = platform;
     // data.json in a dotfiles folder, linked from where the app looks; the file not there yet.
     const auto linked = folder / "dotfiles" / "vesk.json";
     const auto path = folder / "Vesk" / "data.json";

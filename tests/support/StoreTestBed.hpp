@@ -2,7 +2,6 @@
 
 #include "core/model/DocumentCoding.hpp"
 #include "core/store/Store.hpp"
-#include "support/FakeFileReadWatcher.hpp"
 #include "support/FakeFileSystem.hpp"
 #include "support/FakeFileWriter.hpp"
 #include "support/FakeFolderWatcher.hpp"
@@ -27,7 +26,6 @@ struct StoreTestBed {
     FakeFileSystem files;
     FakeFileWriter writer{files};
     FakeFolderWatcher watcher;
-    FakeFileReadWatcher reads;
     FakeRandom random;
     Calendar calendar{1};
     std::unique_ptr<Store> store;
@@ -43,7 +41,7 @@ struct StoreTestBed {
     Store& open(std::optional<DataFileReading> ahead = std::nullopt) {
         store.reset();
         store = std::make_unique<Store>(
-            path, StoreEnvironment{clock, queue, files, writer, watcher, reads, random, calendar},
+            path, StoreEnvironment{clock, queue, files, writer, watcher, random, calendar},
             std::move(ahead));
         return *store;
     }

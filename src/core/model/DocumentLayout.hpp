@@ -132,6 +132,8 @@ template <> struct DocumentLayout<Snapshot> {
         fields.required("timer", snapshot.timer);
         fields.required("prefs", snapshot.prefs);
         fields.lenient("bonsai", snapshot.bonsai);
+        fields.lenient("revision", snapshot.revision);
+        fields.lenient("mergedFrom", snapshot.mergedFrom);
     }
 };
 
@@ -139,6 +141,8 @@ template <> struct DocumentLayout<ListsAndTasks> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& edit) {
         fields.lenient("lists", edit.lists);
         fields.lenient("tasks", edit.tasks);
+        fields.lenient("revision", edit.revision);
+        fields.lenient("mergedFrom", edit.mergedFrom);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/model/TimerModels.hpp"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vesk {
@@ -19,6 +20,12 @@ struct Snapshot {
     Prefs prefs{};
     // The store always writes it; a document without it leaves the store's ledger alone.
     std::optional<BonsaiProgress> bonsai{};
+    // The saved state's own name, new with each save that changes the file, which programs that
+    // keep keys they do not know carry back with their edit; and the name of another Vesk's state
+    // this one last took in (a data file shared through a sync client). They tell which state an
+    // edit started from.
+    std::optional<std::string> revision{};
+    std::optional<std::string> mergedFrom{};
     UnknownMembers unknown{}; // of the document itself
 };
 
@@ -31,6 +38,8 @@ struct SnapshotParts {
     const TimerState& timer;
     const Prefs& prefs;
     const BonsaiProgress& bonsai;
+    const std::optional<std::string>& revision;
+    const std::optional<std::string>& mergedFrom;
     const UnknownMembers& unknown;
 };
 

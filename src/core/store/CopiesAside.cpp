@@ -113,13 +113,13 @@ CopiesAside::Kept CopiesAside::underFreeName(const std::filesystem::path& dataFi
 
 std::optional<std::string> CopiesAside::heldBack(const std::filesystem::path& dataFile, std::string_view kind,
                                                  std::uint64_t bytes, std::uint64_t saveBytes,
-                                                 WaitingPass pass) {
+                                                 HourlyBound hourly) {
     const std::vector<FoundCopy> copies = copiesOf(files_, dataFile);
     const std::int64_t now = secondsOf(clock_.now());
     const auto recent = std::count_if(copies.begin(), copies.end(), [&](const FoundCopy& copy) {
         return copy.name.kind == kind && copy.name.seconds > now - hourSeconds && copy.name.seconds <= now;
     });
-    if (pass == WaitingPass::ordinary && recent >= copiesPerHour)
+    if (hourly == HourlyBound::holds && recent >= copiesPerHour)
         return std::to_string(recent) + " were kept in the last hour already";
     const auto free = files_.freeBytes(folderOf(dataFile));
     if (free && *free <= onDisk(bytes) + onDisk(saveBytes))
@@ -138,8 +138,9 @@ CopiesAside::Kept CopiesAside::write(const std::filesystem::path& dataFile, std:
 }
 
 CopiesAside::Kept CopiesAside::keep(const std::filesystem::path& dataFile, std::string_view kind,
-                                    const std::string& bytes, std::uint64_t saveBytes) {
-    if (auto why = heldBack(dataFile, kind, bytes.size(), saveBytes, WaitingPass::ordinary)) {
+                                    const std::string& bytes, std::uint64_t saveBytes, CopyNeed need) {
+    const auto hourly = need == CopyNeed::beforeRemoval ? HourlyBound::lifted : HourlyBound::holds;
+    if (auto why = heldBack(dataFile, kind, bytes.size(), saveBytes, hourly)) {
         // The newest state of a kind waits: the older ones of the hour are on the disk already.
         waiting_.insert_or_assign(std::string(kind), bytes);
         return NotKept{{std::move(*why)}, true};
@@ -158,7 +159,7 @@ void CopiesAside::keepWaiting(const std::filesystem::path& dataFile, std::uint64
     const bool quit = pass == WaitingPass::atQuit;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         const auto& [kind, bytes] = *it;
-        const auto why = heldBack(dataFile, kind, bytes.size(), saveBytes, pass);
+        const auto why = heldBack(dataFile, kind, bytes.size(), saveBytes, quit ? HourlyBound::lifted : HourlyBound::holds);
         const Kept kept = why ? Kept(NotKept{}) : write(dataFile, kind, bytes);
         if (kept)
             std::cerr << "vesk: the " << kind << " copy of " << dataFile.string()

@@ -14,6 +14,9 @@ namespace vesk {
 
 // An ordinary pass over what waits, or the last one, at quit, after which nothing may wait.
 enum class WaitingPass { ordinary, atQuit };
+// A copy that may wait for the hourly bound, or one holding what a merge is about to remove,
+// which is never held back by it: the only trace of those tasks must be on the disk first.
+enum class CopyNeed { mayWait, beforeRemoval };
 
 // Copies of a document kept beside the data file, under the data file's name, a dot, what the
 // copy is ("corrupt", "before-merge") and the time in whole seconds since 1970:
@@ -47,7 +50,7 @@ class CopiesAside {
 
     // `saveBytes`: the size of the save that comes after it, which the copy leaves room for.
     Kept keep(const std::filesystem::path& dataFile, std::string_view kind, const std::string& bytes,
-              std::uint64_t saveBytes);
+              std::uint64_t saveBytes, CopyNeed need = CopyNeed::mayWait);
     // The file itself under such a name: one another program may still be writing into. A
     // rename takes no room and is never held back.
     Kept moveAside(const std::filesystem::path& dataFile, std::string_view kind,
@@ -60,9 +63,10 @@ class CopiesAside {
   private:
     template <class Make>
     Kept underFreeName(const std::filesystem::path& dataFile, std::string_view kind, Make make);
+    enum class HourlyBound { holds, lifted };
     // Why a copy of `bytes` may not be written now; nothing when it may.
     std::optional<std::string> heldBack(const std::filesystem::path& dataFile, std::string_view kind,
-                                        std::uint64_t bytes, std::uint64_t saveBytes, WaitingPass pass);
+                                        std::uint64_t bytes, std::uint64_t saveBytes, HourlyBound hourly);
     Kept write(const std::filesystem::path& dataFile, std::string_view kind, const std::string& bytes);
     // Removes the oldest copies beyond the bounds, never `kept`.
     void trim(const std::filesystem::path& dataFile, const std::filesystem::path& kept);

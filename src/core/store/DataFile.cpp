@@ -3,6 +3,7 @@
 #include "core/store/DataFile.hpp"
 
 #include "core/model/DocumentCoding.hpp"
+#include "core/store/Revision.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -62,7 +63,6 @@ DataFile::DataFile(std::filesystem::path path, StoreEnvironment environment, Con
 
 DataFile::~DataFile() {
     if (watching_) env_.watcher.stop();
-    env_.reads.stop();
 }
 
 std::optional<Snapshot> DataFile::load(std::optional<DataFileReading> ahead) {
@@ -89,7 +89,9 @@ std::optional<Snapshot> DataFile::load(std::optional<DataFileReading> ahead) {
         return std::nullopt;
     }
     condition_ = FileCondition::known;
-    states_.remember(onDisk_);
+    states_.remember(snapshot->revision.value_or(""), onDisk_);
+    revision_ = snapshot->revision;
+    mergedFrom_ = snapshot->mergedFrom;
     return snapshot;
 }
 
@@ -97,10 +99,8 @@ void DataFile::setAsideUndecodable() {
     // Without the copy a save would destroy the only trace of the user's data.
     condition_ = FileCondition::undecodable;
     owedCopy_ = onDisk_;
-    DecodeFailure where;
-    decodeSnapshot(*onDisk_, env_.clock.now(), nullptr, &where);
     const CopiesAside::Kept copy = keepCorruptCopy(*onDisk_);
-    std::cerr << "vesk: " << path_.string() << " does not decode (" << describe(where, *onDisk_) << "); ";
+    std::cerr << "vesk: " << path_.string() << " does not decode (" << whereUndecodable() << "); ";
     if (copy)
         std::cerr << "it is kept as " << copy->string() << ", and Vesk starts without it\n";
     else if (copy.failure().waiting)
@@ -118,7 +118,9 @@ DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
         return condition_;
     }
     condition_ = FileCondition::known;
-    states_.remember(onDisk_);
+    states_.remember(snapshot->revision.value_or(""), onDisk_);
+    revision_ = snapshot->revision;
+    mergedFrom_ = snapshot->mergedFrom;
     content_.takeUp(std::move(*snapshot));
     std::cerr << "vesk: " << path_.string() << " can be read now; what was done meanwhile is added to it\n";
     return condition_;
@@ -128,19 +130,6 @@ void DataFile::watch() {
     const auto folder = target_.parent_path();
     env_.files.createDirectories(folder);
     watching_ = env_.watcher.watch(folder, [this] { scheduleExternalCheck(); });
-    env_.reads.watch(target_, [this] { noteRead(); });
-}
-
-void DataFile::noteRead() {
-    // A write that has just landed holds what was read.
-    if (!writing_.empty()) settleWrites();
-    if (writing_.empty() && onDisk_ && !owedCopy_) states_.noteRead(onDisk_);
-}
-
-FileRead DataFile::readOwn() {
-    std::optional<FileRead> read;
-    env_.reads.ownRead([&] { read = env_.files.read(target_); });
-    return std::move(*read);
 }
 
 std::optional<std::string> DataFile::lastOnDisk() const {
@@ -202,19 +191,24 @@ void DataFile::saveNow(SaveOccasion occasion) {
 }
 
 void DataFile::handOver(FileCondition found, bool keepReplaced, std::optional<std::filesystem::path> copy) {
-    // Reads made so far were of the document in place.
-    env_.reads.flush();
     // The save a merge asks for is this one.
     pendingSave_.reset();
     unsaved_ = false;
     waitingForWriterSince_.reset();
     writerChangedAt_.reset();
 
-    auto bytes = share(content_.encode());
-    // The file holds this very document already (a quit after a run that changed nothing, a
+    std::string revision = drawRevision(env_.random);
+    auto bytes = share(content_.encode({revision, mergedFrom_}));
+    // The file holds this very state already (a quit after a run that changed nothing, a
     // change taken back): rewriting megabytes of it would change nothing but its date.
-    if (found == FileCondition::known && writing_.empty() && onDisk_ && *onDisk_ == *bytes) {
+    if (found == FileCondition::known && writing_.empty() && onDisk_ && sameApartFromRevision(*onDisk_, *bytes)) {
         noteWritten();
+        return;
+    }
+    // Vesk refuses to read a file this large: the last one it can read stays.
+    if (bytes->size() > largestReadBytes) {
+        noteFailure("it would be larger than the " + std::to_string(largestReadBytes >> 20) +
+                    " MB Vesk reads, so the last file it can read is kept");
         return;
     }
     env_.files.createDirectories(target_.parent_path());
@@ -224,8 +218,8 @@ void DataFile::handOver(FileCondition found, bool keepReplaced, std::optional<st
     FileWriter::Bytes expected = afterAnother ? writing_.back().bytes : onDisk_;
     if (!afterAnother && found == FileCondition::absent) expected = nullptr;
     if (!afterAnother && found == FileCondition::emptied) expected = share({});
-    Writing save{bytes, std::move(expected), afterAnother ? writing_.back().bytes : states_.newest(),
-                 std::move(copy)};
+    Writing save{std::move(revision), bytes, std::move(expected),
+                 afterAnother ? writing_.back().bytes : states_.newest(), std::move(copy)};
     FileWriter::Job job{target_, std::move(bytes), save.base, keepReplaced};
     // Remembered before the write starts, so that the check its folder event brings finds the
     // store's own bytes, however long the disk takes.
@@ -250,7 +244,8 @@ void DataFile::settleWrites() {
         }
         const FileWriter::Bytes before = onDisk_;
         onDisk_ = save.bytes;
-        states_.remember(save.bytes);
+        revision_ = save.revision;
+        states_.remember(std::move(save.revision), save.bytes);
         condition_ = FileCondition::known;
         owedCopy_.reset();
         noteWritten();
@@ -313,7 +308,10 @@ bool DataFile::mayReplaceUndecodableFile(SaveOccasion occasion, std::optional<st
         }
     }
     CopiesAside::Kept kept = keepCorruptCopy(*onDisk_);
-    if (CopiesAside::waits(kept))
+    if (kept)
+        std::cerr << "vesk: " << path_.string() << " holds what does not decode (" << whereUndecodable()
+                  << "); it is kept as " << kept->string() << " before the save replaces it\n";
+    else if (CopiesAside::waits(kept))
         std::cerr << "vesk: " << path_.string()
                   << " holds what does not decode; the save goes first, and its copy "
                   << "waits (" << kept.reason() << ")\n";
@@ -332,6 +330,12 @@ bool DataFile::waitForWriterAtQuit() {
         env_.watcher.waitForChange(left);
         if (mergeOutsideEdit() != FileCondition::undecodable) return true;
     }
+}
+
+std::string DataFile::whereUndecodable() const {
+    DecodeFailure where;
+    decodeSnapshot(*onDisk_, env_.clock.now(), nullptr, &where);
+    return describe(where, *onDisk_);
 }
 
 CopiesAside::Kept DataFile::keepCorruptCopy(const std::string& bytes) {
@@ -364,7 +368,7 @@ void DataFile::checkForOutsideEdit() {
 DataFile::FileCondition DataFile::mergeOutsideEdit() {
     settleWrites();
     const bool unreadSinceStart = condition_ == FileCondition::unreadable && unreadable_.sinceStart;
-    FileRead read = readOwn();
+    FileRead read = env_.files.read(target_);
     if (unreadable(read)) {
         unreadable_ = {read.reason(), unreadSinceStart};
         return condition_ = FileCondition::unreadable;
@@ -378,6 +382,11 @@ DataFile::FileCondition DataFile::mergeOutsideEdit() {
     if (std::any_of(writing_.begin(), writing_.end(),
                     [&](const Writing& own) { return *own.bytes == *read; }))
         return condition_ = FileCondition::known;
+    if (FileWriter::Bytes earlier = states_.holding(*read)) {
+        onDisk_ = std::move(earlier);
+        if (onDisk_ != states_.newest()) noteEarlierStatePutBack();
+        return condition_ = FileCondition::known;
+    }
     auto bytes = share(std::move(*read));
     const MergeOutcome merged = merge(*bytes);
     // Tried again at the next look.
@@ -393,17 +402,25 @@ DataFile::FileCondition DataFile::mergeOutsideEdit() {
     return condition_ = FileCondition::undecodable;
 }
 
+void DataFile::noteEarlierStatePutBack() {
+    std::cerr << "vesk: an earlier state of " << path_.string()
+              << " was put back (a backup, a copy or git); Vesk keeps its newer one and writes it back. "
+              << "To go back to that state, quit Vesk first, then put it back\n";
+    scheduleSave();
+}
+
 MergeOutcome DataFile::merge(const std::string& bytes, const FileWriter::Bytes& preferred) {
-    std::vector<FileWriter::Bytes> bases;
-    if (preferred) bases.push_back(preferred);
-    for (FileWriter::Bytes& base : states_.bases())
-        bases.push_back(std::move(base));
     std::string failure;
     bool tookAway = false;
-    const MergeOutcome outcome =
-        content_.merge(bytes, bases, [&](const std::string& document, const MergeLoss& loss) {
+    const MergeOutcome outcome = content_.merge(
+        bytes, EditBases{states_, preferred}, [&](const MergeLoss& loss) {
             tookAway = true;
-            CopiesAside::Kept kept = copies_.keep(target_, "before-merge", document, saveBytes());
+            const std::string document = content_.encode({revision_, mergedFrom_});
+            // What a merge removes is on the disk before it goes, whatever the hourly bound says;
+            // only a disk without room for it and the save makes it wait, the save first.
+            const bool removes = loss.tasks > 0 || loss.lists > 0;
+            CopiesAside::Kept kept = copies_.keep(target_, "before-merge", document, saveBytes(),
+                                                  removes ? CopyNeed::beforeRemoval : CopyNeed::mayWait);
             if (!kept && !kept.failure().waiting) {
                 failure = kept.reason();
                 return false;
@@ -416,16 +433,18 @@ MergeOutcome DataFile::merge(const std::string& bytes, const FileWriter::Bytes& 
         });
     switch (outcome.status) {
     case MergeOutcome::Status::merged:
+        if (outcome.earlierState && outcome.base != states_.newest()) noteEarlierStatePutBack();
         // Only where nothing of Vesk's was taken away, which is said apart.
-        if (!tookAway && outcome.base < bases.size() && bases[outcome.base] != states_.newest())
+        else if (!tookAway && outcome.baseNamed && outcome.base != states_.newest())
             std::cerr << "vesk: another program wrote " << path_.string()
                       << " from an earlier state of it; what Vesk saved since is kept\n";
         if (outcome.whole) {
-            // Its writer knows it: what it writes next is based on it.
-            auto edit = share(bytes);
-            states_.remember(edit);
-            states_.noteRead(edit);
+            // What its writer writes next may start from it: an editor writing twice, or the
+            // other Vesk.
+            states_.remember(outcome.revision.value_or(""), share(bytes));
+            if (outcome.foreign) mergedFrom_ = revision_ = outcome.revision;
         }
+        if (outcome.needsSave) scheduleSave();
         break;
     case MergeOutcome::Status::deferred:
         noteFailure("another program's edit of it removes what Vesk holds, and no copy of the document as it "

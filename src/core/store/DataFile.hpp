@@ -25,12 +25,18 @@ namespace vesk {
 // program's content in the file that does not decode is never written over without a copy
 // beside it, and a merge never removes what the store held without one of the document as it
 // stood. It knows the document as bytes only: the store encodes and merges. Main thread only.
+// The names a saved document carries (Snapshot::revision and mergedFrom).
+struct DocumentNames {
+    std::optional<std::string> revision;
+    std::optional<std::string> mergedFrom;
+};
+
 class DataFile {
   public:
     struct Content {
-        // The whole document as the store holds it now.
-        std::function<std::string()> encode;
-        // Merges another program's document, based on one of the documents last on the disk.
+        // The whole document as the store holds it now, under these names.
+        std::function<std::string(const DocumentNames&)> encode;
+        // Merges another program's document, based on one of the states remembered.
         MergeEdit merge;
         // The document of a file that could not be read at start-up, read now: what the store
         // made meanwhile is added to it.
@@ -71,13 +77,10 @@ class DataFile {
     enum class FileCondition { absent, emptied, known, undecodable, unreadable, unmerged };
 
     // Hands another program's document to the store, `preferred` (when known) the likeliest
-    // base, then the documents last on the disk; says what it removed and where it was kept.
+    // base of an edit that names none; says what it removed and where it was kept.
     MergeOutcome merge(const std::string& bytes, const FileWriter::Bytes& preferred = nullptr);
-    // Another program read the file: the document in it, unless a write is on its way, when
-    // it may be either.
-    void noteRead();
-    // Reads the file, a read no other program made.
-    FileRead readOwn();
+    // A state Vesk wrote or took in before, put back whole (a backup, git): changes nothing.
+    void noteEarlierStatePutBack();
 
     void scheduleExternalCheck();
     void checkForOutsideEdit();
@@ -98,6 +101,8 @@ class DataFile {
     // undecodable, or one that waits.
     bool mayReplaceUndecodableFile(SaveOccasion occasion, std::optional<std::filesystem::path>& copy);
     bool waitForWriterAtQuit();
+    // Where the file's content stops decoding, as a person reads it.
+    std::string whereUndecodable() const;
     // The "corrupt-" copy beside the file, or one that waits for the bounds of copies.
     CopiesAside::Kept keepCorruptCopy(const std::string& bytes);
     // The room a save takes on the disk, about: the last document there.
@@ -133,13 +138,18 @@ class DataFile {
     // or empty, as the same content may come back; it ends with the copy, with a save that lands,
     // or with other content from another program.
     FileWriter::Bytes owedCopy_;
-    // The last documents read or written that decode: what another program's edit is compared
+    // The states written or taken in, by revision: what another program's edit is compared
     // with, to tell what it changed from what the app changed since.
     RememberedStates states_;
+    // The revision of the state the store last wrote or took in whole from another Vesk, and
+    // the last such state of another Vesk's, which its saves name.
+    std::optional<std::string> revision_;
+    std::optional<std::string> mergedFrom_;
 
     // A save handed to the writer: its bytes, the file it expects to replace and the document
     // that file's content is compared with.
     struct Writing {
+        std::string revision;
         FileWriter::Bytes bytes;
         FileWriter::Bytes base;
         FileWriter::Bytes mergeBase;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/runtime/FileWriter.hpp"
+#include "core/store/RememberedStates.hpp"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,19 @@ struct MergeOutcome {
         deferred,
     };
     Status status = Status::undecodable;
-    // Which of the documents it may have been based on it was found to be based on.
-    std::size_t base = 0;
+    // The state the edit was found to start from: null when none was known.
+    FileWriter::Bytes base{};
+    // The edit named that state by its revision, rather than the merge taking the likeliest.
+    bool baseNamed = false;
+    // The edit holds the very lists and tasks of the state its revision names: that state put
+    // back whole (a backup, git), or written back unchanged.
+    bool earlierState = false;
+    // The edit's revision, and whether it names no state Vesk knows: one another Vesk wrote.
+    std::optional<std::string> revision{};
+    bool foreign = false;
+    // The file must be written again: it lacks something the store holds or a repair, or it
+    // names a state it no longer is.
+    bool needsSave = true;
     // The edit holds every list and task: what the next edit may be based on.
     bool whole = false;
 };
@@ -37,13 +50,18 @@ struct MergeLoss {
 
 // Keeps the store's document as it stands before a merge that takes away what it says; false
 // when no copy can be made.
-using KeepBefore = std::function<bool(const std::string& document, const MergeLoss& loss)>;
+using KeepBefore = std::function<bool(const MergeLoss& loss)>;
 
-// Merges another program's document into the store. `bases` are the documents that program may
-// have read (those it was seen reading, else the ones last on the disk; the first wins among
-// equals; none may be known): the one the edit differs least from is taken as what it changed,
-// so that a program writing back what it read seconds ago takes away only what it took away.
-using MergeEdit = std::function<MergeOutcome(
-    const std::string& bytes, const std::vector<FileWriter::Bytes>& bases, const KeepBefore& keepBefore)>;
+// The states an edit may have started from: the one it names by its revision (or by the other
+// Vesk's state it merged last), else the likeliest of the recent ones, `preferred` first.
+struct EditBases {
+    const RememberedStates& states;
+    FileWriter::Bytes preferred;
+};
+
+// Merges another program's document into the store: what it changed since the state it started
+// from is taken, what the store changed since stays.
+using MergeEdit =
+    std::function<MergeOutcome(const std::string& bytes, const EditBases& bases, const KeepBefore& keepBefore)>;
 
 } // namespace vesk

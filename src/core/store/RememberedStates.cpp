@@ -6,33 +6,47 @@ namespace vesk {
 
 namespace {
 
-constexpr std::size_t keptDocuments = 8;
+// Enough for hundreds of states of an ordinary file and two of a very large one; the newest
+// stays whatever its size.
 constexpr std::size_t keptBytes = std::size_t{32} << 20;
+constexpr std::size_t keptStates = 512;
+// An edit that names no known state is compared with this many, each decoded.
+constexpr std::size_t comparedStates = 8;
 
 } // namespace
 
-void RememberedStates::remember(FileWriter::Bytes document) {
-    if (!document || (!states_.empty() && *states_.back() == *document)) return;
-    states_.push_back(std::move(document));
-    std::size_t bytes = 0;
-    for (const auto& kept : states_)
-        bytes += kept->size();
-    while (states_.size() > 1 && (states_.size() > keptDocuments || bytes > keptBytes)) {
-        bytes -= states_.front()->size();
+void RememberedStates::remember(std::string revision, FileWriter::Bytes document) {
+    if (!document) return;
+    if (!states_.empty() && *states_.back().bytes == *document) return;
+    bytes_ += document->size();
+    states_.push_back({std::move(revision), std::move(document)});
+    while (states_.size() > 1 && (states_.size() > keptStates || bytes_ > keptBytes)) {
+        bytes_ -= states_.front().bytes->size();
         states_.pop_front();
     }
 }
 
-void RememberedStates::noteRead(const FileWriter::Bytes& document) {
-    if (!document) return;
-    const auto found = std::find_if(states_.rbegin(), states_.rend(),
-                                    [&](const FileWriter::Bytes& state) { return state == document || *state == *document; });
-    if (found != states_.rend()) lastRead_ = *found;
+std::vector<FileWriter::Bytes> RememberedStates::named(std::string_view revision) const {
+    std::vector<FileWriter::Bytes> found;
+    if (revision.empty()) return found;
+    for (const State& state : states_)
+        if (state.revision == revision) found.push_back(state.bytes);
+    return found;
 }
 
-std::vector<FileWriter::Bytes> RememberedStates::bases() const {
-    if (lastRead_) return {lastRead_};
-    return {states_.begin(), states_.end()};
+FileWriter::Bytes RememberedStates::holding(const std::string& bytes) const {
+    const auto found = std::find_if(states_.rbegin(), states_.rend(), [&](const State& state) {
+        return state.bytes->size() == bytes.size() && *state.bytes == bytes;
+    });
+    return found == states_.rend() ? nullptr : found->bytes;
+}
+
+std::vector<FileWriter::Bytes> RememberedStates::recent() const {
+    std::vector<FileWriter::Bytes> found;
+    const std::size_t from = states_.size() - std::min(states_.size(), comparedStates);
+    for (std::size_t at = from; at < states_.size(); ++at)
+        found.push_back(states_[at].bytes);
+    return found;
 }
 
 } // namespace vesk

@@ -3,30 +3,38 @@
 #include "core/runtime/FileWriter.hpp"
 
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesk {
 
-// The documents last on the disk that decode, which another program's edit may be based on,
-// and the one another program was last seen reading. A few are kept, in no more bytes than a
-// few large files hold; the one last read stays however many saves follow, since an editor
-// left open writes back what it read hours ago.
+// The documents Vesk wrote or took in, by the revision each is named by, which another
+// program's edit may have started from. They are kept within a byte budget, the newest last,
+// so that an editor left open for a while still finds the state it read.
 class RememberedStates {
   public:
-    // One more document on the disk, the newest.
-    void remember(FileWriter::Bytes document);
-    // Another program read this document; one not remembered is no base and is passed over.
-    void noteRead(const FileWriter::Bytes& document);
+    // One more document on the disk, the newest; `revision` empty for a file that names none.
+    void remember(std::string revision, FileWriter::Bytes document);
 
-    // What an edit may be based on, the first winning among equals: the document last seen
-    // read, or, when no read was seen, every one remembered, the older first, so that a change
-    // the app made is never read as the edit's where the edit fits both.
-    std::vector<FileWriter::Bytes> bases() const;
-    FileWriter::Bytes newest() const { return states_.empty() ? nullptr : states_.back(); }
+    // The states of that revision, the older first: the one Vesk wrote or took in, then what
+    // programs that carried the revision with their edits wrote (an editor writing twice).
+    std::vector<FileWriter::Bytes> named(std::string_view revision) const;
+    // A state with exactly these bytes; null when none is.
+    FileWriter::Bytes holding(const std::string& bytes) const;
+    // The last few states, the older first: what an edit that names none of them may have
+    // started from, the older first so that a change the app made is never read as the edit's
+    // where the edit fits both.
+    std::vector<FileWriter::Bytes> recent() const;
+    FileWriter::Bytes newest() const { return states_.empty() ? nullptr : states_.back().bytes; }
 
   private:
-    std::deque<FileWriter::Bytes> states_; // oldest first
-    FileWriter::Bytes lastRead_;
+    struct State {
+        std::string revision;
+        FileWriter::Bytes bytes;
+    };
+    std::deque<State> states_; // oldest first
+    std::size_t bytes_ = 0;
 };
 
 } // namespace vesk

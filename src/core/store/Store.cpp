@@ -1,12 +1,10 @@
 #include "core/store/Store.hpp"
 
 #include "core/model/DocumentCoding.hpp"
-#include "core/model/TaskOrder.hpp"
-#include "core/model/TaskPlaces.hpp"
 #include "core/model/TimerReadings.hpp"
 #include "core/store/DataFile.hpp"
 #include "core/store/FileTakeUp.hpp"
-#include "core/store/RepeatedIDs.hpp"
+#include "core/store/DocumentRepairs.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -19,19 +17,21 @@ Store::Store(std::filesystem::path path, StoreEnvironment environment, std::opti
       file_(std::make_unique<DataFile>(
           std::move(path), environment,
           DataFile::Content{
-              [this] {
+              [this](const DocumentNames& names) {
                   return encodeSnapshot(SnapshotParts{lists.get(), tasks.get(), sessions.get(), timer.get(),
-                                                      prefs.get(), bonsai.get(), unknown_});
+                                                      prefs.get(), bonsai.get(), names.revision, names.mergedFrom,
+                                                      unknown_});
               },
-              [this](const std::string& bytes, const std::vector<FileWriter::Bytes>& bases,
-                     const KeepBefore& keepBefore) { return applyExternalEdit(bytes, bases, keepBefore); },
+              [this](const std::string& bytes, const EditBases& bases, const KeepBefore& keepBefore) {
+                  return applyExternalEdit(bytes, bases, keepBefore);
+              },
               [this](Snapshot file) { takeUp(std::move(file)); }})) {
     load(std::move(ahead));
     if (lists.get().empty()) {
         startList_ = UUID::random(env_.random);
         lists.set({TaskList{*startList_, "My Tasks"}});
     }
-    placeLostTasks();
+    tasks.update([&](std::vector<TaskItem>& all) { placeLostTasks(all, lists.get(), file_->path()); });
     adoptCurrentTreeIntoGarden();
     repairSelectedList();
     syncTicker();
@@ -64,19 +64,18 @@ bool Store::hasUnwrittenChanges() const {
 void Store::load(std::optional<DataFileReading> ahead) {
     auto snapshot = file_->load(std::move(ahead));
     if (!snapshot) return;
-    // A hand-edited file may leave a task without a place; it gets the one a merge gives it.
-    repairMissingOrders(snapshot->tasks);
+    // Its lost tasks are placed once the store has a list for them.
     partRepeatedIDs(&snapshot->lists, &snapshot->tasks, path());
     adopt(std::move(*snapshot));
 }
 
 void Store::takeUp(Snapshot file) {
     const auto hold = changes_.hold();
-    repairMissingOrders(file.tasks);
-    const Snapshot run{lists.get(), tasks.get(),  sessions.get(), timer.get(),
-                       prefs.get(), bonsai.get(), unknown_};
+    partRepeatedIDs(&file.lists, &file.tasks, path());
+    const Snapshot run{lists.get(), tasks.get(), sessions.get(), timer.get(), prefs.get(), bonsai.get()};
     adopt(takeUpFile(std::move(file), run, startList_));
     startList_.reset();
+    tasks.update([&](std::vector<TaskItem>& all) { placeLostTasks(all, lists.get(), path()); });
     adoptCurrentTreeIntoGarden();
     repairSelectedList();
     forgetUndo();
@@ -108,17 +107,6 @@ void Store::adoptCurrentTreeIntoGarden() {
     });
 }
 
-// A hand-edited file may leave tasks in no view at all, as a merge of an outside edit never does:
-// in a list the file lacks, under a missing parent or in a loop of parents. They are put back
-// where that merge would put them, with one line for whoever wonders why the file changed.
-void Store::placeLostTasks() {
-    std::size_t placed = 0;
-    tasks.update([&](std::vector<TaskItem>& all) { placed = repairListsAndParents(all, lists.get()); });
-    if (placed > 0)
-        std::cerr << "vesk: " << placed << (placed == 1 ? " task" : " tasks") << " of " << path().string()
-                  << " had no list or parent to show in; put back in a list\n";
-}
-
 void Store::repairSelectedList() {
     if (prefs.get().starredView || lists.get().empty()) return;
     const auto& selected = prefs.get().selectedListID;
@@ -135,7 +123,8 @@ void Store::writePrefs(const std::function<void(Prefs&)>& change) {
 
 void Store::seed(const std::function<void(Snapshot&)>& change) {
     const auto hold = changes_.hold();
-    Snapshot data{lists.get(), tasks.get(), sessions.get(), timer.get(), prefs.get(), bonsai.get(), unknown_};
+    Snapshot data{lists.get(), tasks.get(), sessions.get(), timer.get(), prefs.get(), bonsai.get()};
+    data.unknown = unknown_;
     change(data);
     adopt(std::move(data));
     changed();

@@ -155,10 +155,8 @@ class Store {
     void adopt(Snapshot data);
     void adoptCurrentTreeIntoGarden();
     void repairSelectedList();
-    void placeLostTasks();
     // The data file's merge of another program's document (DataFile::Content::merge).
-    MergeOutcome applyExternalEdit(const std::string& bytes, const std::vector<FileWriter::Bytes>& bases,
-                                   const KeepBefore& keepBefore);
+    MergeOutcome applyExternalEdit(const std::string& bytes, const EditBases& bases, const KeepBefore& keepBefore);
     // The members this program does not know, in the parts of the document a merge otherwise
     // leaves alone: those another program added, changed or removed against `base`.
     void takeUnknownMembers(const Snapshot& theirs, const std::optional<Snapshot>& base);

@@ -6,10 +6,8 @@
 // the app made since the base, keeps the document as it stood beside the file first.
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/FieldVisit.hpp"
-#include "core/model/TaskOrder.hpp"
-#include "core/model/TaskPlaces.hpp"
 #include "core/model/TaskViews.hpp"
-#include "core/store/RepeatedIDs.hpp"
+#include "core/store/DocumentRepairs.hpp"
 #include "core/store/Store.hpp"
 
 #include <algorithm>
@@ -115,34 +113,66 @@ std::size_t differences(const std::vector<Item>* edited, const std::optional<std
     return count + (before.size() - std::min(common, before.size()));
 }
 
-// The document the edit was based on: of the bases, the one it differs least from, the likeliest
-// first among equals; nothing when none decodes.
-std::optional<std::pair<std::size_t, ListsAndTasks>>
-likeliestBase(const std::string& bytes, const ListsAndTasks& edit,
-              const std::vector<FileWriter::Bytes>& bases, Date instant) {
-    std::optional<std::pair<std::size_t, ListsAndTasks>> best;
+// The lists and tasks of a state an edit may have started from, as the store took them in.
+std::optional<ListsAndTasks> decodeBase(const std::string& bytes, Date instant) {
+    auto base = decodeListsAndTasks(bytes, instant);
+    // Only a whole list of lists and of tasks tells what an edit changed.
+    if (!base || !base->lists || !base->tasks) return std::nullopt;
+    partRepeatedIDs(&*base->lists, &*base->tasks, {});
+    placeLostTasks(*base->tasks, *base->lists, {});
+    return base;
+}
+
+struct FoundBase {
+    FileWriter::Bytes bytes;
+    ListsAndTasks document;
+};
+
+// Of the states the edit may have started from, the one it differs least from, the first among
+// equals; nothing when none decodes.
+std::optional<FoundBase> likeliestBase(const std::string& bytes, const ListsAndTasks& edit,
+                                       const std::vector<FileWriter::Bytes>& candidates, Date instant) {
+    std::optional<FoundBase> best;
     std::size_t fewest = 0;
     // An empty "lists" leaves the lists alone, as a missing one does.
     const auto* lists = edit.lists && !edit.lists->empty() ? &*edit.lists : nullptr;
     const auto* tasks = edit.tasks ? &*edit.tasks : nullptr;
-    for (std::size_t index = 0; index < bases.size(); ++index) {
-        if (!bases[index]) continue;
-        auto base = decodeListsAndTasks(*bases[index], instant);
-        // Only a whole list of lists and of tasks tells what an edit changed.
-        if (!base || !base->lists || !base->tasks) continue;
-        // As the store has them.
-        giveRepeatsOwnIDs(*base->lists);
-        giveRepeatsOwnIDs(*base->tasks);
+    for (const FileWriter::Bytes& candidate : candidates) {
+        if (!candidate) continue;
+        auto base = decodeBase(*candidate, instant);
+        if (!base) continue;
         // The very bytes of one: written back unchanged.
         const std::size_t count =
-            *bases[index] == bytes ? 0 : differences(lists, base->lists) + differences(tasks, base->tasks);
+            *candidate == bytes ? 0 : differences(lists, base->lists) + differences(tasks, base->tasks);
         if (!best || count < fewest) {
-            best.emplace(index, std::move(*base));
+            best.emplace(FoundBase{candidate, std::move(*base)});
             fewest = count;
         }
         if (fewest == 0) break;
     }
     return best;
+}
+
+// The states the edit names: by its own revision, else by the other Vesk's state it merged last.
+std::vector<FileWriter::Bytes> namedBases(const ListsAndTasks& edit, const RememberedStates& states) {
+    for (const auto* revision : {&edit.revision, &edit.mergedFrom})
+        if (*revision)
+            if (auto named = states.named(**revision); !named.empty()) return named;
+    return {};
+}
+
+// Sessions are the store's, but one the edit added since its base is kept: focus logged by
+// another Vesk sharing the file. In order of their start.
+void addSessionsOfEdit(std::vector<FocusSession>& ours, const std::vector<FocusSession>& theirs,
+                       const std::vector<FocusSession>& base) {
+    const auto held = firstByID(ours);
+    const auto based = firstByID(base);
+    const std::size_t before = ours.size();
+    for (const FocusSession& session : theirs)
+        if (!held.contains(session.id) && !based.contains(session.id)) ours.push_back(session);
+    if (ours.size() == before) return;
+    std::stable_sort(ours.begin(), ours.end(),
+                     [](const FocusSession& a, const FocusSession& b) { return a.start < b.start; });
 }
 
 // The ids the store held and the merged arrays lack.
@@ -196,26 +226,46 @@ void notePutBack(const std::vector<Item>& held, const std::vector<Item>& merged,
 
 } // namespace
 
-MergeOutcome Store::applyExternalEdit(const std::string& bytes, const std::vector<FileWriter::Bytes>& bases,
+MergeOutcome Store::applyExternalEdit(const std::string& bytes, const EditBases& bases,
                                       const KeepBefore& keepBefore) {
     const auto hold = changes_.hold();
     const Date instant = env_.clock.now();
     // The whole document when it is one, for the members this program does not know in the
-    // parts the merge otherwise leaves alone.
+    // parts the merge otherwise leaves alone, and the sessions.
     std::optional<Snapshot> document = decodeSnapshot(bytes, instant, &env_.random);
     std::optional<ListsAndTasks> edit;
     if (document)
-        edit = ListsAndTasks{std::move(document->lists), std::move(document->tasks), document->unknown};
+        edit = ListsAndTasks{std::move(document->lists), std::move(document->tasks), document->revision,
+                             document->mergedFrom, document->unknown};
     else
         edit = decodeListsAndTasks(bytes, instant, &env_.random);
     if (!edit) return {MergeOutcome::Status::undecodable};
-    const bool whole = edit->lists && edit->tasks;
+    MergeOutcome outcome{MergeOutcome::Status::merged};
+    outcome.whole = edit->lists && edit->tasks;
     partRepeatedIDs(edit->lists ? &*edit->lists : nullptr, edit->tasks ? &*edit->tasks : nullptr, path());
+    outcome.revision = edit->revision;
+    outcome.foreign = edit->revision && bases.states.named(*edit->revision).empty();
+    // Another Vesk's state, which the file holds as it is unless the merge adds to it: what
+    // would tell whether it needs writing again.
+    std::optional<ListsAndTasks> asWritten;
+    if (outcome.foreign && outcome.whole && document) asWritten = *edit;
+
+    std::vector<FileWriter::Bytes> candidates = namedBases(*edit, bases.states);
+    outcome.baseNamed = !candidates.empty();
+    if (!outcome.baseNamed) {
+        if (bases.preferred) candidates.push_back(bases.preferred);
+        for (FileWriter::Bytes& state : bases.states.recent())
+            candidates.push_back(std::move(state));
+    }
     // Without a document to compare with, nothing the app holds counts as removed by the edit.
-    auto found = likeliestBase(bytes, *edit, bases, instant);
-    const std::size_t baseIndex = found ? found->first : 0;
+    auto found = likeliestBase(bytes, *edit, candidates, instant);
     std::optional<ListsAndTasks> before;
-    if (found) before = std::move(found->second);
+    if (found) {
+        outcome.base = found->bytes;
+        before = std::move(found->document);
+        outcome.earlierState = outcome.baseNamed && !outcome.foreign && edit->revision && outcome.whole &&
+                               edit->lists == before->lists && edit->tasks == before->tasks;
+    }
     if (!before) before.emplace();
     const std::vector<TaskList> noLists;
     const std::vector<TaskItem> noTasks;
@@ -228,8 +278,7 @@ MergeOutcome Store::applyExternalEdit(const std::string& bytes, const std::vecto
     std::optional<std::vector<TaskItem>> edited;
     if (edit->tasks) {
         edited = mergeThreeWays(tasks.get(), std::move(*edit->tasks), baseTasks);
-        repairListsAndParents(*edited, newLists ? mergedLists : lists.get());
-        repairMissingOrders(*edited);
+        placeLostTasks(*edited, newLists ? mergedLists : lists.get(), path());
     }
 
     // Nothing the store holds goes without a trace: the document as it stands is kept first.
@@ -238,16 +287,20 @@ MergeOutcome Store::applyExternalEdit(const std::string& bytes, const std::vecto
     loss.tasks = edited ? removedFrom(tasks.get(), *edited) : 0;
     notePutBack(lists.get(), mergedLists, baseLists, loss.putBack);
     if (edited) notePutBack(tasks.get(), *edited, baseTasks, loss.putBack);
-    if (loss.any() &&
-        !keepBefore(encodeSnapshot(SnapshotParts{lists.get(), tasks.get(), sessions.get(), timer.get(),
-                                                 prefs.get(), bonsai.get(), unknown_}),
-                    loss))
-        return {MergeOutcome::Status::deferred, baseIndex};
+    if (loss.any() && !keepBefore(loss)) {
+        outcome.status = MergeOutcome::Status::deferred;
+        return outcome;
+    }
 
     if (newLists) lists.set(std::move(mergedLists));
     takeChanged(unknown_, edit->unknown, before->unknown);
-    if (document)
-        takeUnknownMembers(*document, found ? decodeSnapshot(*bases[found->first], instant) : std::nullopt);
+    if (document) {
+        const auto base = outcome.base ? decodeSnapshot(*outcome.base, instant) : std::nullopt;
+        takeUnknownMembers(*document, base);
+        sessions.update([&](std::vector<FocusSession>& all) {
+            addSessionsOfEdit(all, document->sessions, base ? base->sessions : std::vector<FocusSession>{});
+        });
+    }
 
     if (edited) {
         const auto held = firstByID(tasks.get());
@@ -295,8 +348,12 @@ MergeOutcome Store::applyExternalEdit(const std::string& bytes, const std::vecto
     if (const auto timed = timer.get().taskID; timed && !taskWithID(tasks.get(), *timed))
         timer.update([](TimerState& state) { state.taskID.reset(); });
     forgetUndo();
-    changed();
-    return {MergeOutcome::Status::merged, baseIndex, whole};
+    syncTicker();
+    // Another Vesk's file that already holds everything the store does is left as it is, so
+    // that two Vesks sharing a file through a sync client stop writing once they agree.
+    outcome.needsSave = !(asWritten && document && lists.get() == *asWritten->lists &&
+                          tasks.get() == *asWritten->tasks && sessions.get() == document->sessions);
+    return outcome;
 }
 
 void Store::takeUnknownMembers(const Snapshot& theirs, const std::optional<Snapshot>& base) {

@@ -42,23 +42,20 @@ class CopiesAsideTest : public ::testing::Test, protected StoreTestBed {
     }
 };
 
-TEST_F(CopiesAsideTest, ToolRewritingTheFileLeavesAFewCopiesAnHour) {
+TEST_F(CopiesAsideTest, ToolRemovingTasksAllDayLeavesEachOnTheDiskWithinTheBounds) {
     Store& s = openWithTasks(40);
     testing::internal::CaptureStderr();
     for (int i = 0; i < 30; ++i) {
         rewriteWithoutFirstTask();
         clock.advance(1);
+        // Each removed task is in a copy before it goes, past the hourly bound.
+        const auto newest = copies().back();
+        EXPECT_NE(files.contents(newest)->find("\"task " + std::to_string(i) + " "), std::string::npos) << i;
     }
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(copies().size(), std::size_t{CopiesAside::copiesPerHour}) << log;
+    EXPECT_EQ(copies().size(), CopiesAside::mostCopies) << log;
     EXPECT_EQ(s.tasks.get().size(), 10u);
-    EXPECT_NE(log.find("waits to be kept (4 were kept in the last hour already)"), std::string::npos) << log;
-
-    // The newest state that waited lands with the first save past the hour.
-    clock.advance(3600);
-    s.addTask("later");
-    queue.advance(0.4);
-    EXPECT_EQ(copies().size(), std::size_t{CopiesAside::copiesPerHour} + 1);
+    EXPECT_EQ(log.find("waits to be kept"), std::string::npos) << log;
 }
 
 TEST_F(CopiesAsideTest, OnASmallDiskTheSaveGoesFirstAndTheCopyWaits) {

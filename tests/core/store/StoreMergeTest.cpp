@@ -214,7 +214,6 @@ TEST_F(StoreMergeTest, EditBasedOnTheOlderFileKeepsWhatTheAppDidSince) {
     s().toggleStar(child);
     s().saveNow();
     json doc = document(); // what the other program read
-    reads.read();
     // In the app since then, not saved yet.
     s().addTask("mine");
     s().toggleDone(child);
@@ -248,8 +247,9 @@ TEST_F(StoreMergeTest, OlderCopyWrittenBackTakesAwayOnlyWhatItsWriterTookAway) {
     for (const std::string& title : typed)
         EXPECT_TRUE(find(title)) << title;
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vesk: another program wrote " + path.string() +
-                  " from an earlier state of it; what Vesk saved since is kept\n");
+              "vesk: an earlier state of " + path.string() +
+                  " was put back (a backup, a copy or git); Vesk keeps its newer one and writes it back. To go "
+                  "back to that state, quit Vesk first, then put it back\n");
 
     // Another one read the same state, added a task and removed the child: only that goes,
     // and the document as it stood is kept beside the file.
@@ -269,8 +269,10 @@ TEST_F(StoreMergeTest, OlderCopyWrittenBackTakesAwayOnlyWhatItsWriterTookAway) {
     EXPECT_EQ(files.contents(path.string() + ".before-merge-1773057603"), before);
 }
 
-TEST_F(StoreMergeTest, BackupOlderThanTheLastSavesIsTakenAndWhatItRemovesKeptAside) {
-    const json backup = document();
+TEST_F(StoreMergeTest, BackupNamingNoStateIsTakenAndWhatItRemovesKeptAside) {
+    json backup = document();
+    // Through a tool that drops what it does not know: the state it started from is guessed.
+    backup.erase("revision");
     const auto typed = typeSaved(12);
     testing::internal::CaptureStderr();
     edit(backup);
@@ -330,7 +332,6 @@ TEST_F(StoreMergeTest, MembersThisProgramDoesNotKnowSurviveLoadMergeAndSave) {
     s().finish();
     queue.advance(0.4);
     doc = document();
-    reads.read();
     doc["prefs"]["accent"] = "teal";
     doc["timer"]["x"] = 1;
     doc["sessions"][0]["x"] = 2;
@@ -356,7 +357,6 @@ TEST_F(StoreMergeTest, MembersThisProgramDoesNotKnowSurviveLoadMergeAndSave) {
 
 TEST_F(StoreMergeTest, EditorOpenAcrossManySavesChangesOnlyWhatItChanged) {
     json doc = document();
-    reads.read(); // an editor opens the file, and stays open
     const UUID child = find("child")->id;
     s().toggleDone(child);
     queue.advance(0.4);
@@ -385,7 +385,6 @@ TEST_F(StoreMergeTest, WithoutAReadSeenAnEditFittingTwoStatesIsBasedOnTheOlder) 
 
 TEST_F(StoreMergeTest, AppChangeTheEditPutsBackIsKeptAsideAndNamed) {
     json doc = document();
-    reads.read();
     s().update(parent, [](TaskItem& task) { task.title = "renamed here"; });
     s().toggleStar(parent);
     queue.advance(0.4);
@@ -408,7 +407,6 @@ TEST_F(StoreMergeTest, DeletionsByHandHoldEitherWay) {
     s().addTask("newest");
     queue.advance(0.4);
     json doc = document();
-    reads.read();
     auto& tasks = doc["tasks"];
     tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
                                [](const json& task) { return task["title"] == "newest"; }),
@@ -418,11 +416,13 @@ TEST_F(StoreMergeTest, DeletionsByHandHoldEitherWay) {
 
     // A task deleted in the app, put back by hand.
     queue.advance(0.4);
-    const json withChild = document();
+    const json saved = document();
+    const json child = *std::find_if(saved["tasks"].begin(), saved["tasks"].end(),
+                                     [](const json& task) { return task["title"] == "child"; });
     s().deleteTask(find("child")->id);
     queue.advance(0.4);
-    document();
-    reads.read();
+    json withChild = document();
+    withChild["tasks"].push_back(child);
     edit(withChild);
     EXPECT_TRUE(find("child"));
 }
@@ -432,7 +432,6 @@ TEST_F(StoreMergeTest, RepeatedIdsPartAtLoadAndMerge) {
     json copy = doc["tasks"][0];
     copy["title"] = "pasted";
     doc["tasks"].push_back(copy);
-    reads.read();
     edit(doc);
     ASSERT_TRUE(find("pasted"));
     EXPECT_NE(find("pasted")->id, parent);

@@ -1,4 +1,7 @@
-#include "core/store/RepeatedIDs.hpp"
+#include "core/store/DocumentRepairs.hpp"
+
+#include "core/model/TaskOrder.hpp"
+#include "core/model/TaskPlaces.hpp"
 
 #include <cstring>
 #include <iostream>
@@ -53,19 +56,20 @@ template <class Item> std::size_t giveOwnIDs(std::vector<Item>& items) {
 
 } // namespace
 
-std::size_t giveRepeatsOwnIDs(std::vector<TaskItem>& tasks) {
-    return giveOwnIDs(tasks);
-}
-
-std::size_t giveRepeatsOwnIDs(std::vector<TaskList>& lists) {
-    return giveOwnIDs(lists);
-}
-
 void partRepeatedIDs(std::vector<TaskList>* lists, std::vector<TaskItem>* tasks, const std::filesystem::path& file) {
-    const std::size_t repeats = (lists ? giveRepeatsOwnIDs(*lists) : 0) + (tasks ? giveRepeatsOwnIDs(*tasks) : 0);
-    if (repeats > 0)
+    const std::size_t repeats = (lists ? giveOwnIDs(*lists) : 0) + (tasks ? giveOwnIDs(*tasks) : 0);
+    if (repeats > 0 && !file.empty())
         std::cerr << "vesk: " << repeats << (repeats == 1 ? " task or list" : " tasks or lists") << " of "
                   << file.string() << " had the id of an earlier one; each has an id of its own now\n";
+}
+
+void placeLostTasks(std::vector<TaskItem>& tasks, const std::vector<TaskList>& lists,
+                    const std::filesystem::path& file) {
+    const std::size_t placed = lists.empty() ? 0 : repairListsAndParents(tasks, lists);
+    repairMissingOrders(tasks);
+    if (placed > 0 && !file.empty())
+        std::cerr << "vesk: " << placed << (placed == 1 ? " task" : " tasks") << " of " << file.string()
+                  << " had no list or parent to show in; put back in a list\n";
 }
 
 } // namespace vesk
