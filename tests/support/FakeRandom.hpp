@@ -26,6 +26,9 @@ class FakeRandom final : public RandomSource {
         return z ^ (z >> 31);
     }
 
+    // Another sequence, as another machine's source gives.
+    void startAt(std::uint64_t state) { state_ = state; }
+
     std::deque<std::uint64_t> script;
     std::size_t draws = 0;
 

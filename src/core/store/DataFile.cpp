@@ -434,8 +434,9 @@ MergeOutcome DataFile::merge(const std::string& bytes, const FileWriter::Bytes& 
     switch (outcome.status) {
     case MergeOutcome::Status::merged:
         if (outcome.earlierState && outcome.base != states_.newest()) noteEarlierStatePutBack();
-        // Only where nothing of Vesk's was taken away, which is said apart.
-        else if (!tookAway && outcome.baseNamed && outcome.base != states_.newest())
+        // Only where nothing of Vesk's was taken away, which is said apart; another Vesk sharing
+        // the file through a sync client does it all the time.
+        else if (!tookAway && !outcome.foreign && outcome.baseNamed && outcome.base != states_.newest())
             std::cerr << "vesk: another program wrote " << path_.string()
                       << " from an earlier state of it; what Vesk saved since is kept\n";
         if (outcome.whole) {

@@ -96,7 +96,17 @@ std::vector<Item> mergeThreeWays(const std::vector<Item>& ours, std::vector<Item
     return merged;
 }
 
-// How many items of the two arrays differ: held by one only, or held by both and unequal.
+// How many fields of an item the edit holds differ from the base's.
+template <class Item> std::size_t fieldsChanged(const Item& edited, const Item& was) {
+    std::size_t count = 0;
+    eachField(
+        edited, [&](const char*, const auto& now, const auto& before) { count += sameValue(now, before) ? 0 : 1; },
+        was);
+    return count + (edited.unknown == was.unknown ? 0 : 1);
+}
+
+// How far the two arrays are apart: an item held by one only counts one, an item held by both
+// one for each field that differs.
 template <class Item>
 std::size_t differences(const std::vector<Item>* edited, const std::optional<std::vector<Item>>& base) {
     if (!edited) return 0; // the edit leaves them alone
@@ -108,7 +118,8 @@ std::size_t differences(const std::vector<Item>* edited, const std::optional<std
     for (const Item& item : *edited) {
         const Item* was = lookUp(old, item.id);
         if (was) ++common;
-        if (!was || !(item == *was)) ++count;
+        if (!was) ++count;
+        else if (!(item == *was)) count += fieldsChanged(item, *was);
     }
     return count + (before.size() - std::min(common, before.size()));
 }

@@ -269,6 +269,50 @@ TEST_F(StoreMergeTest, OlderCopyWrittenBackTakesAwayOnlyWhatItsWriterTookAway) {
     EXPECT_EQ(files.contents(path.string() + ".before-merge-1773057603"), before);
 }
 
+TEST_F(StoreMergeTest, AnEditorWritingTwiceIsMergedAgainstItsOwnFirstWrite) {
+    json buffer = document();
+    for (json& task : buffer["tasks"])
+        if (task["title"] == "child") task["title"] = "theirs";
+    edit(buffer);
+    s().update(find("theirs")->id, [](TaskItem& task) { task.title = "mine"; });
+    queue.advance(0.4);
+    // The same buffer, with the revision it was opened on, and one more change.
+    for (json& task : buffer["tasks"])
+        if (task["title"] == "theirs") task["notes"] = "noted";
+    edit(buffer);
+    ASSERT_TRUE(find("mine"));
+    EXPECT_EQ(find("mine")->notes, "noted");
+}
+
+TEST_F(StoreMergeTest, AStateWrittenBackByteForByteChangesNothingAndIsSaid) {
+    const std::string checkedOut = *files.contents(path);
+    typeSaved(2);
+    testing::internal::CaptureStderr();
+    write(checkedOut); // git checkout, or cp of a backup
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(find("typed 1") && find("typed 2"));
+    EXPECT_NE(log.find("an earlier state of " + path.string() + " was put back"), std::string::npos) << log;
+    queue.advance(0.4);
+    EXPECT_NE(files.contents(path)->find("typed 2"), std::string::npos);
+}
+
+TEST_F(StoreMergeTest, AnEditOfAStateLongForgottenUndoesNothingWithoutACopy) {
+    json read = document();
+    const auto typed = typeSaved(600); // more saves than are remembered
+    for (json& task : read["tasks"])
+        if (task["title"] == "parent") task["notes"] = "theirs";
+    testing::internal::CaptureStderr();
+    edit(read);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(find("parent")->notes, "theirs");
+    EXPECT_NE(log.find("the document as it was is kept as"), std::string::npos) << log;
+    for (const std::string& title : typed)
+        if (!find(title)) {
+            EXPECT_NE(log.find("removed"), std::string::npos) << title;
+            break;
+        }
+}
+
 TEST_F(StoreMergeTest, BackupNamingNoStateIsTakenAndWhatItRemovesKeptAside) {
     json backup = document();
     // Through a tool that drops what it does not know: the state it started from is guessed.
