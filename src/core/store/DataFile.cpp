@@ -37,8 +37,9 @@ std::string describe(const MergeLoss& loss) {
         said += " removed " + std::to_string(loss.tasks) + (loss.tasks == 1 ? " task" : " tasks") + " and " +
                 std::to_string(loss.lists) + (loss.lists == 1 ? " list" : " lists") + " that Vesk held";
     if (!loss.putBack.empty()) {
-        said += said.empty() ? " put back" : " and put back";
-        said += " what Vesk changed in ";
+        said += said.empty() ? "" : " and";
+        said += loss.guessed ? ", naming no state it started from, changed what Vesk held in "
+                             : " put back what Vesk changed in ";
         for (std::size_t at = 0; at < loss.putBack.size(); ++at)
             said += (at > 0 ? ", " : "") + loss.putBack[at];
     }

@@ -39,11 +39,14 @@ struct MergeOutcome {
 };
 
 // What of the store's a merge takes away: tasks and lists it held, and its own changes since
-// the edit's base put back, one entry for each task or list ("\"Buy milk\" (completedAt)").
+// the edit's base put back, one entry for each task or list ("\"Buy milk\" (completedAt)"); for
+// an edit that names no state, every value it changed.
 struct MergeLoss {
     std::size_t tasks = 0;
     std::size_t lists = 0;
     std::vector<std::string> putBack;
+    // The edit named no state it started from: `putBack` holds every value it changed.
+    bool guessed = false;
 
     bool any() const { return tasks > 0 || lists > 0 || !putBack.empty(); }
 };

@@ -296,8 +296,11 @@ MergeOutcome Store::applyExternalEdit(const std::string& bytes, const EditBases&
     MergeLoss loss;
     loss.lists = removedFrom(lists.get(), mergedLists);
     loss.tasks = edited ? removedFrom(tasks.get(), *edited) : 0;
-    notePutBack(lists.get(), mergedLists, baseLists, loss.putBack);
-    if (edited) notePutBack(tasks.get(), *edited, baseTasks, loss.putBack);
+    // Where the edit names no state it started from, the guess may be wrong: every value of the
+    // store's that the merge changes may be one of its own changes undone.
+    loss.guessed = !outcome.baseNamed;
+    notePutBack(lists.get(), mergedLists, loss.guessed ? noLists : baseLists, loss.putBack);
+    if (edited) notePutBack(tasks.get(), *edited, loss.guessed ? noTasks : baseTasks, loss.putBack);
     if (loss.any() && !keepBefore(loss)) {
         outcome.status = MergeOutcome::Status::deferred;
         return outcome;
