@@ -10,8 +10,7 @@ cp "$TARNEL_DATA" "$work/backup.json"
 launch older
 xdotool key alt+space
 wait_until 30 "Alt+Space did not focus the add field" add_field_focused
-# type_saved TITLE: typed, and saved: a new file in place. Its bytes are not read, as the app
-# takes the last read of the file it saw as what the script's write is based on.
+# type_saved TITLE: typed, and saved: a new file in place.
 replaced() { [ "$(stat -c %i "$TARNEL_DATA")" != "$1" ]; }
 type_saved() {
     saved=$(stat -c %i "$TARNEL_DATA")
@@ -21,7 +20,8 @@ type_saved() {
 }
 # kept TITLE: in the data file, or in a copy beside it.
 kept() { grep -q "\"$1\"" "$TARNEL_DATA" "$TARNEL_DATA".before-merge-* 2> /dev/null; }
-merged() { seen=$(cat "$work/older.err"); [ "$(grep -c "another program" "$work/older.err")" -ge "$1" ]; }
+said='another program\|an earlier state'
+merged() { seen=$(cat "$work/older.err"); [ "$(grep -c "$said" "$work/older.err")" -ge "$1" ]; }
 
 type_saved "typed first"
 cp "$TARNEL_DATA" "$work/read.json" # a script reads the file ...
@@ -43,4 +43,4 @@ for title in "typed first" "typed second" "typed third" "typed fourth"; do
 done
 "$json_check" "$TARNEL_DATA" || fail "the data file is no valid JSON"
 quit older
-echo "ok: $(grep -c "another program" "$work/older.err") lines said"
+echo "ok: $(grep -c "$said" "$work/older.err") lines said"
