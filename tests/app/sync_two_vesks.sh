@@ -49,7 +49,9 @@ cp "$work/a/data.json" "$work/sync/seen_b"
 ) &
 pids="$pids $!"
 
-completed_titles() { jq -r '.tasks[] | select(.completedAt != null) | .title' "$TARNEL_DATA" | sort; }
+completed_titles() { completed_in "$TARNEL_DATA"; }
+completed_in() { jq -r '.tasks[] | select(.completedAt != null) | .title' "$1" | sort; }
+ticked_one() { completed_titles | comm -13 "$HOME/before" - > "$HOME/new" && [ -s "$HOME/new" ]; }
 : > "$HOME/ticked"
 round=1
 while [ "$round" -le 20 ]; do
@@ -60,7 +62,9 @@ while [ "$round" -le 20 ]; do
         if [ $((round % 5)) -eq 0 ]; then
             completed_titles > "$HOME/before"
             complete_top
-            completed_titles | comm -13 "$HOME/before" - >> "$HOME/ticked"
+            # The save waited for may be the client's copy: the tick is looked for in the file.
+            wait_until 10 "$side: the tick did not reach its file" ticked_one
+            cat "$HOME/new" >> "$HOME/ticked"
         fi
     done
     round=$((round + 1))
@@ -72,16 +76,18 @@ sort -o "$HOME/ticked" "$HOME/ticked"
 lost() {
     file="$work/$1/data.json"
     jq -r '.tasks[].title' "$file" | sort | comm -23 "$HOME/typed" - | sed 's/.*/"&" lost/'
-    completed_titles_in() { jq -r '.tasks[] | select(.completedAt != null) | .title' "$1" | sort; }
-    completed_titles_in "$file" | comm -23 "$HOME/ticked" - | sed 's/.*/tick of "&" undone/'
+    completed_in "$file" | comm -23 "$HOME/ticked" - | sed 's/.*/tick of "&" undone/'
 }
 all_there() {
     seen="a: $(lost a | paste -sd, -); b: $(lost b | paste -sd, -)"
     [ "$seen" = "a: ; b: " ]
 }
-wait_until 30 "what was typed and ticked did not reach both files" all_there
+# Both are waited for, each in a subshell of its own that says what it missed, so that a faulty
+# build shows whether it loses and whether it settles.
+settled=yes
+(wait_until 30 "what was typed and ticked did not reach both files" all_there) || settled=""
 
-# Settled: neither file (inode, change time) changed for 5 s, within 30 s of the last change.
+# Settled: neither file (inode, change time) changed for 5 s, within 30 s.
 stamp() { stat -c '%i %z' "$work/a/data.json" "$work/b/data.json" | tr '\n' ' '; }
 last_stamp=$(stamp)
 still_since=$(date +%s)
@@ -94,8 +100,9 @@ quiet_for_5s() {
     seen="$(wc -l < "$work/sync/log") copies by the client"
     [ $(($(date +%s) - still_since)) -ge 5 ]
 }
-wait_until 30 "the two vesks did not settle: the files kept changing" quiet_for_5s
-all_there || fail "lost after settling: $seen"
+(wait_until 30 "the two vesks did not settle: the files kept changing" quiet_for_5s) || settled=""
+all_there || fail "lost: $seen"
+[ -n "$settled" ] || fail "the two vesks did not settle"
 echo "settled after $(wc -l < "$work/sync/log") copies by the client"
 
 on a
