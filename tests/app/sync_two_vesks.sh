@@ -53,6 +53,7 @@ completed_titles() { completed_in "$TARNEL_DATA"; }
 completed_in() { jq -r '.tasks[] | select(.completedAt != null) | .title' "$1" | sort; }
 ticked_one() { completed_titles | comm -13 "$HOME/before" - > "$HOME/new" && [ -s "$HOME/new" ]; }
 : > "$HOME/ticked"
+unseen=""
 round=1
 while [ "$round" -le 20 ]; do
     for side in a b; do
@@ -63,7 +64,8 @@ while [ "$round" -le 20 ]; do
             completed_titles > "$HOME/before"
             complete_top
             # The save waited for may be the client's copy: the tick is looked for in the file.
-            wait_until 10 "$side: the tick did not reach its file" ticked_one
+            (wait_until 10 "$side: the tick of round $round did not stay in its file" ticked_one) ||
+                unseen="$unseen, $side's tick of round $round"
             cat "$HOME/new" >> "$HOME/ticked"
         fi
     done
@@ -101,7 +103,8 @@ quiet_for_5s() {
     [ $(($(date +%s) - still_since)) -ge 5 ]
 }
 (wait_until 30 "the two vesks did not settle: the files kept changing" quiet_for_5s) || settled=""
-all_there || fail "lost: $seen"
+all_there || fail "lost: $seen$unseen"
+[ -z "$unseen" ] || fail "lost: ${unseen#, }"
 [ -n "$settled" ] || fail "the two vesks did not settle"
 echo "settled after $(wc -l < "$work/sync/log") copies by the client"
 
