@@ -14,6 +14,8 @@ namespace vesk {
 struct DocumentNames {
     std::optional<std::string> revision;
     std::optional<std::string> mergedFrom;
+
+    bool operator==(const DocumentNames&) const = default;
 };
 
 // The documents Vesk wrote or took in, by the revision each is named by, which another
