@@ -7,9 +7,12 @@
 #include "core/store/DataFileReading.hpp"
 #include "core/store/DisplacedFiles.hpp"
 #include "core/store/OutsideEdit.hpp"
+#include "core/store/OutsideEdits.hpp"
 #include "core/store/RememberedStates.hpp"
 #include "core/store/SaveOccasion.hpp"
+#include "core/store/SaveSchedule.hpp"
 #include "core/store/StoreEnvironment.hpp"
+#include "core/store/WriterWait.hpp"
 
 #include <deque>
 #include <filesystem>
@@ -25,17 +28,14 @@ namespace vesk {
 // program's content in the file that does not decode is never written over without a copy
 // beside it, and a merge never removes what the store held without one of the document as it
 // stood. It knows the document as bytes only: the store encodes and merges. Main thread only.
-// The names a saved document carries (Snapshot::revision and mergedFrom).
-struct DocumentNames {
-    std::optional<std::string> revision;
-    std::optional<std::string> mergedFrom;
-};
-
+// It keeps what the file held at the last look and the writes in flight; when saves run
+// (SaveSchedule), how long they wait for another writer (WriterWait) and how another program's
+// edit is merged (OutsideEdits) are parts of their own.
 class DataFile {
   public:
     struct Content {
         // The whole document as the store holds it now, under these names.
-        std::function<std::string(const DocumentNames&)> encode;
+        OutsideEdits::Encode encode;
         // Merges another program's document, based on one of the states remembered.
         MergeEdit merge;
         // The document of a file that could not be read at start-up, read now: what the store
@@ -67,7 +67,7 @@ class DataFile {
     void saveNow(SaveOccasion occasion = SaveOccasion::normal);
     void scheduleSave();
     // A change the last write could not put on the disk (after a quit: one that is lost).
-    bool hasUnwrittenChanges() const { return saveFailure_.has_value(); }
+    bool hasUnwrittenChanges() const { return schedule_.failing(); }
 
   private:
     // What the file held at the last look, read or write: none; empty; bytes a save may replace
@@ -75,12 +75,6 @@ class DataFile {
     // program's content that does not decode and is owed a copy; there and not readable; an
     // edit whose merge had to wait. Neither of the last two is written over.
     enum class FileCondition { absent, emptied, known, undecodable, unreadable, unmerged };
-
-    // Hands another program's document to the store, `preferred` (when known) the likeliest
-    // base of an edit that names none; says what it removed and where it was kept.
-    MergeOutcome merge(const std::string& bytes, const FileWriter::Bytes& preferred = nullptr);
-    // A state Vesk wrote or took in before, put back whole (a backup, git): changes nothing.
-    void noteEarlierStatePutBack();
 
     void scheduleExternalCheck();
     void checkForOutsideEdit();
@@ -93,20 +87,16 @@ class DataFile {
     // Takes in the outcomes of finished writes.
     void settleWrites();
     void noteWritten();
-    void noteFailure(const std::string& reason);
     // Looks at the writes in flight, and at the displaced files that want it, while there are any.
     void followUp();
     // Whether the save may replace a file holding another program's undecodable bytes: after
     // giving that program time to finish its write, and with a copy (`copy`) of what is still
     // undecodable, or one that waits.
     bool mayReplaceUndecodableFile(SaveOccasion occasion, std::optional<std::filesystem::path>& copy);
-    bool waitForWriterAtQuit();
     // Where the file's content stops decoding, as a person reads it.
     std::string whereUndecodable() const;
     // The "corrupt-" copy beside the file, or one that waits for the bounds of copies.
     CopiesAside::Kept keepCorruptCopy(const std::string& bytes);
-    // The room a save takes on the disk, about: the last document there.
-    std::uint64_t saveBytes() const { return states_.newest() ? states_.newest()->size() : 0; }
     // Another program's content that does not decode, found where the store's document was
     // expected at start-up: copied aside, and said where.
     void setAsideUndecodable();
@@ -122,7 +112,8 @@ class DataFile {
     // The file `path_` names, every link followed: what is read, replaced and watched, and beside
     // which the copies go. A link stays a link.
     std::filesystem::path target_;
-    Content content_;
+    OutsideEdits::Encode encode_;
+    std::function<void(Snapshot document)> takeUp_;
     CopiesAside copies_;
     // The bytes last read from the file, or written to it with success.
     FileWriter::Bytes onDisk_;
@@ -141,10 +132,6 @@ class DataFile {
     // The states written or taken in, by revision: what another program's edit is compared
     // with, to tell what it changed from what the app changed since.
     RememberedStates states_;
-    // The revision of the state the store last wrote or took in whole from another Vesk, and
-    // the last such state of another Vesk's, which its saves name.
-    std::optional<std::string> revision_;
-    std::optional<std::string> mergedFrom_;
 
     // A save handed to the writer: its bytes, the file it expects to replace and the document
     // that file's content is compared with.
@@ -158,23 +145,13 @@ class DataFile {
     // Saves handed to the writer and not finished, oldest first: the file may hold any of them.
     std::deque<Writing> writing_;
 
-    DisplacedFiles displaced_;
-
-    // Since when a save has been waiting for another program to finish writing the file, and
-    // when that file was last seen changing.
-    std::optional<Date> waitingForWriterSince_;
-    std::optional<Date> writerChangedAt_;
-    // The reason the last write failed, written to standard error; nothing once one succeeds.
-    std::optional<std::string> saveFailure_;
-    double retryDelaySeconds_ = 1;
-    // A change asked for and not yet handed to the writer.
-    bool unsaved_ = false;
+    WriterWait writerWait_;
     bool watching_ = false;
-    // Last, so that nothing scheduled outlives the rest of the file.
-    Subscription pendingSave_;
+    // Last, so that nothing scheduled outlives the rest of the file; each needs the one before.
+    SaveSchedule schedule_;
+    OutsideEdits edits_;
+    DisplacedFiles displaced_;
     Subscription externalCheck_;
-    Subscription writerRetry_;
-    Subscription saveRetry_;
     Subscription followUp_;
 };
 

@@ -26,6 +26,11 @@ void RememberedStates::remember(std::string revision, FileWriter::Bytes document
     }
 }
 
+void RememberedStates::rememberHeld(DocumentNames names, FileWriter::Bytes document) {
+    remember(names.revision.value_or(""), std::move(document));
+    held_ = std::move(names);
+}
+
 std::vector<FileWriter::Bytes> RememberedStates::named(std::string_view revision) const {
     std::vector<FileWriter::Bytes> found;
     if (revision.empty()) return found;

@@ -3,11 +3,20 @@
 #include "core/runtime/FileWriter.hpp"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vesk {
+
+// The names a saved document carries (Snapshot::revision and mergedFrom).
+struct DocumentNames {
+    std::optional<std::string> revision;
+    std::optional<std::string> mergedFrom;
+
+    bool operator==(const DocumentNames&) const = default;
+};
 
 // The documents Vesk wrote or took in, by the revision each is named by, which another
 // program's edit may have started from. They are kept within a byte budget, the newest last,
@@ -16,6 +25,11 @@ class RememberedStates {
   public:
     // One more document on the disk, the newest; `revision` empty for a file that names none.
     void remember(std::string revision, FileWriter::Bytes document);
+    // One the store now holds, written or taken in whole: its names are those its saves carry.
+    void rememberHeld(DocumentNames names, FileWriter::Bytes document);
+    // The revision of the state the store last wrote or took in whole, and the last state of
+    // another Vesk's it took in, which its saves name.
+    const DocumentNames& held() const { return held_; }
 
     // The states of that revision, the older first: the one Vesk wrote or took in, then what
     // programs that carried the revision with their edits wrote (an editor writing twice).
@@ -27,6 +41,8 @@ class RememberedStates {
     // where the edit fits both.
     std::vector<FileWriter::Bytes> recent() const;
     FileWriter::Bytes newest() const { return states_.empty() ? nullptr : states_.back().bytes; }
+    // The room a save takes on the disk, about: the size of the newest.
+    std::size_t newestSize() const { return states_.empty() ? 0 : states_.back().bytes->size(); }
 
   private:
     struct State {
@@ -35,6 +51,7 @@ class RememberedStates {
     };
     std::deque<State> states_; // oldest first
     std::size_t bytes_ = 0;
+    DocumentNames held_;
 };
 
 } // namespace vesk
