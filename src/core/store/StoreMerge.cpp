@@ -124,6 +124,20 @@ std::size_t differences(const std::vector<Item>* edited, const std::optional<std
     return count + (before.size() - std::min(common, before.size()));
 }
 
+// Whether the items are the same as a file holds them, dates to the second: what the store
+// holds of another Vesk's file it took in, or more.
+template <class Item> bool sameAsWritten(const std::vector<Item>& held, const std::vector<Item>& written) {
+    if (held.size() != written.size()) return false;
+    for (std::size_t at = 0; at < held.size(); ++at) {
+        bool same = held[at].unknown == written[at].unknown;
+        eachField(
+            held[at], [&](const char*, const auto& ours, const auto& theirs) { same = same && sameWritten(ours, theirs); },
+            written[at]);
+        if (!same) return false;
+    }
+    return true;
+}
+
 // The lists and tasks of a state an edit may have started from, as the store took them in.
 std::optional<ListsAndTasks> decodeBase(const std::string& bytes, Date instant) {
     auto base = decodeListsAndTasks(bytes, instant);
@@ -365,8 +379,9 @@ MergeOutcome Store::applyExternalEdit(const std::string& bytes, const EditBases&
     syncTicker();
     // Another Vesk's file that already holds everything the store does is left as it is, so
     // that two Vesks sharing a file through a sync client stop writing once they agree.
-    outcome.needsSave = !(asWritten && document && lists.get() == *asWritten->lists &&
-                          tasks.get() == *asWritten->tasks && sessions.get() == document->sessions);
+    outcome.needsSave = !(asWritten && document && sameAsWritten(lists.get(), *asWritten->lists) &&
+                          sameAsWritten(tasks.get(), *asWritten->tasks) &&
+                          sameAsWritten(sessions.get(), document->sessions));
     return outcome;
 }
 

@@ -27,10 +27,11 @@ class StoreSyncTest : public ::testing::Test {
         to.watcher.fire();
         return true;
     }
-    // Time passes on both sides, a save's delay and a look at the folder.
+    // Time passes on both sides, a save's delay and a look at the folder: never whole seconds,
+    // which is all a file holds of a date.
     void settle() {
-        a.queue.advance(0.5);
-        b.queue.advance(0.5);
+        a.queue.advance(0.55);
+        b.queue.advance(0.55);
     }
     // Rounds of copying until neither side writes again; how many it took.
     int syncUntilQuiet() {
@@ -51,6 +52,18 @@ class StoreSyncTest : public ::testing::Test {
     StoreTestBed a;
     StoreTestBed b;
 };
+
+TEST_F(StoreSyncTest, BothTickingOneTaskAtOnceSettle) {
+    const UUID shared = a.store->tasks.get().front().id;
+    a.store->toggleDone(shared);
+    b.clock.advance(3);
+    b.store->toggleDone(shared);
+    settle();
+    copy(a, b);
+    copy(b, a);
+    settle();
+    ASSERT_GT(syncUntilQuiet(), 0) << "the two sides never stop writing";
+}
 
 TEST_F(StoreSyncTest, NeitherSideUndoesTheOtherAndBothSettle) {
     for (int round = 0; round < 20; ++round) {
