@@ -11,7 +11,6 @@
 #include "support/StoreTestBed.hpp"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -24,7 +23,7 @@ struct SceneViewTest : ::testing::Test {
     test::VirtualClock clock;
     test::FakeMainQueue queue{clock};
     BonsaiEngine engine{queue, {}, [](std::function<void()> job) { job(); }};
-    SceneFrames frames;
+    SceneFrames frames{queue};
     double now = 0;
     QWidget host;
 
@@ -154,10 +153,13 @@ TEST_F(SceneViewTest, TheFramesLetGoOfAllOfGlAndComeBackDrawingTheSame) {
     frames.whenReady([&] { told = true; });
     EXPECT_FALSE(told);
     EXPECT_TRUE(draw().isNull());
-    QElapsedTimer waited;
-    waited.start();
-    while (!told && !waited.hasExpired(2 * SceneFrames::readyDeadlineMs))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The context is made on a thread of its own, in real time; the looks for it go by the
+    // queue's clock, at most as far as the deadline.
+    for (double waited = 0; !told && waited < SceneFrames::readyDeadlineSeconds;
+         waited += SceneFrames::readyLookSeconds) {
+        if (!frames.ready()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        queue.advance(SceneFrames::readyLookSeconds);
+    }
     EXPECT_TRUE(told);
     ASSERT_TRUE(frames.ready());
     EXPECT_EQ(draw(), before);
@@ -169,7 +171,7 @@ TEST(BonsaiTreeTest, ShowsTheCurrentTreeAndItsHelpStartsOpenWithTheVariableSetEv
     store.plant(4242);
     TarnelUI ui(store, bed.queue);
     BonsaiEngine engine{bed.queue, {}, [](std::function<void()> job) { job(); }};
-    SceneFrames frames;
+    SceneFrames frames{bed.queue};
     setenv("VESK_SHOW_HELP", "", 1);
     BonsaiTree screen(store, ui, engine, frames);
     unsetenv("VESK_SHOW_HELP");
