@@ -11,6 +11,7 @@
 #include "support/StoreTestBed.hpp"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -153,13 +154,15 @@ TEST_F(SceneViewTest, TheFramesLetGoOfAllOfGlAndComeBackDrawingTheSame) {
     frames.whenReady([&] { told = true; });
     EXPECT_FALSE(told);
     EXPECT_TRUE(draw().isNull());
-    // The context is made on a thread of its own, in real time; the looks for it go by the
-    // queue's clock, at most as far as the deadline.
-    for (double waited = 0; !told && waited < SceneFrames::readyDeadlineSeconds;
-         waited += SceneFrames::readyLookSeconds) {
-        if (!frames.ready()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        queue.advance(SceneFrames::readyLookSeconds);
-    }
+    // The context is made on a thread of its own, in real time; the one waiting hears of it at
+    // the next look, on the queue.
+    QElapsedTimer waited;
+    waited.start();
+    while (!frames.ready() && !frames.unavailable() &&
+           !waited.hasExpired(1000 * SceneFrames::readyDeadlineSeconds))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(told);
+    queue.advance(SceneFrames::readyLookSeconds);
     EXPECT_TRUE(told);
     ASSERT_TRUE(frames.ready());
     EXPECT_EQ(draw(), before);
