@@ -71,6 +71,11 @@ class SceneFrames {
     // Runs `then` once frames can be drawn (at once when they can), or once it is known that
     // there is no headless GL, or after the deadline; without blocking this thread.
     void whenReady(std::function<void()> then);
+    // A view's next frame, drawn by `draw` on the main queue after the delay, unless the holder
+    // goes first: the views pace their frames by the clock the rest of the program runs on.
+    Subscription frameAfter(double delaySeconds, std::function<void()> draw) {
+        return queue_.schedule(delaySeconds, std::move(draw));
+    }
     // Known once ready.
     bool software() const { return software_; }
     // Known once the making ended without a context.
