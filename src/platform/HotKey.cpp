@@ -50,7 +50,6 @@ std::uint16_t numLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbo
 
 HotKey::HotKey(X11Display& display, MainQueue& queue, int keyCode, int modifiers, Action action)
     : display_(display), queue_(queue), action_(std::move(action)), modifiers_(x11Modifiers(modifiers)) {
-
     const auto keysym = keysymFor(keyCode);
     if (!keysym) return;
     xcb_connection_t* c = display_.connection();
