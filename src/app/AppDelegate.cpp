@@ -4,6 +4,7 @@
 #include "app/Screens.hpp"
 #include "core/runtime/Calendar.hpp"
 #include "core/runtime/SerialFileWriter.hpp"
+#include "core/runtime/StandardError.hpp"
 #include "core/store/Store.hpp"
 #include "devtools/DeveloperLaunch.hpp"
 #include "garden/bonsai/BonsaiScreens.hpp"
@@ -31,7 +32,6 @@
 #include "shell/theme/Fonts.hpp"
 
 #include <QApplication>
-#include <iostream>
 
 namespace vesk {
 
@@ -193,7 +193,7 @@ void AppDelegate::showTarnel() {
     AppServices& s = *services_;
     ui_ = std::make_unique<TarnelUI>(*store_, s.queue, developer_->tourLog());
     engine_ = std::make_unique<BonsaiEngine>(s.queue);
-    frames_ = makeLiveFrames(*ui_);
+    frames_ = makeLiveFrames(*ui_, s.queue);
     tourDriver_ = std::make_unique<TourDriver>(*store_, *ui_, s.queue);
     thumbnails_ = std::make_unique<BonsaiThumbnails>(s.queue);
     MenuServices menu{[] { return LoginItem::isEnabled(); },
@@ -255,11 +255,10 @@ void AppDelegate::hotKeyChanged() {
     if (!hotKey_) return;
     // For whoever started us from a terminal, wondering why Alt+Space does nothing.
     if (!ours)
-        std::cerr
-            << "vesk: Alt+Space is used by another program; trying again every few seconds. Running vesk "
-               "again opens or closes Vesk.\n";
+        sayOnStderr("Alt+Space is used by another program; trying again every few seconds. Running vesk "
+                    "again opens or closes Vesk.");
     else if (hotKeyWasTaken_)
-        std::cerr << "vesk: Alt+Space is free now and opens Vesk\n";
+        sayOnStderr("Alt+Space is free now and opens Vesk");
     hotKeyWasTaken_ = !ours;
 }
 

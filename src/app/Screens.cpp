@@ -17,7 +17,7 @@ ScreenFactories makeScreens(Store& store, TarnelUI& ui, ViewServices services, B
     screens.tasks = [&store, &ui, services](QWidget* parent) {
         return new TasksView(store, ui, services, parent);
     };
-    addBonsaiScreens(screens, store, ui, services.random, engine, thumbnails, frames);
+    addBonsaiScreens(screens, store, ui, services.random, services.queue, engine, thumbnails, frames);
     screens.taskDetail = [&store, &ui, services](QWidget* parent) -> QWidget* {
         return new TaskDetailView(store, ui, services, ui.detailID.get().value_or(UUID{}), parent);
     };

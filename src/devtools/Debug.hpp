@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/model/BonsaiModels.hpp"
+#include "core/runtime/StandardError.hpp"
 #include "core/store/DataLocation.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +68,7 @@ struct Debug {
         std::function<void(float progress)> freezeAnimation;
         GrowthReaction bonsaiGrew;
         std::function<void(int status)> quit;
-        std::ostream& errors;
+        SayLine say; // what went wrong
     };
 
     // Plays the scenario the options ask for: the immediate steps before returning, the

@@ -120,7 +120,7 @@ void takeSnapshot(const Debug::Stage& stage, const std::filesystem::path& path, 
     }
     int status = 0;
     if (!stage.snapshot(path)) {
-        stage.errors << "vesk: could not write the snapshot to " << path.string() << "\n";
+        stage.say("could not write the snapshot to " + path.string());
         status = 1;
     }
     if (!stage.environment("VESK_KEEP")) stage.quit(status);

@@ -1,6 +1,7 @@
 #include "devtools/DeveloperLaunch.hpp"
 
 #include "core/runtime/SerialFileWriter.hpp"
+#include "core/runtime/StandardError.hpp"
 #include "core/store/Store.hpp"
 #include "devtools/Demo.hpp"
 #include "devtools/EngineStress.hpp"
@@ -51,7 +52,7 @@ std::optional<int> DeveloperLaunch::takeOver(int argc, char** argv) {
     }
     // A mistyped developer option would otherwise start the real program on the user's data.
     if (const auto refusal = Debug::refusal(words)) {
-        std::cerr << "vesk: " << *refusal << "\n\n" << Debug::usage();
+        sayOnStderr(*refusal + "\n\n" + Debug::usage());
         return 2;
     }
     return std::nullopt;
@@ -119,7 +120,7 @@ void DeveloperLaunch::start(Store& store, TarnelUI& ui, TarnelController& contro
                   [&controller](const std::filesystem::path& path) { return controller.snapshot(path); },
                   [&controller] { return controller.panel() && PendingPicture::any(*controller.panel()); },
                   [&engine](float progress) { engine.freezeAnimation(progress); }, std::move(bonsaiGrew),
-                  [](int status) { QCoreApplication::exit(status); }, std::cerr});
+                  [](int status) { QCoreApplication::exit(status); }, sayOnStderr});
     if (!videoScene_) return;
     VideoTools::runScene(
         *videoScene_, store, ui,

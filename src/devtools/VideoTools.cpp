@@ -16,14 +16,14 @@ int renderFrames(const std::vector<std::string>& words) {
     const auto draw = [&](const FrameSchedule& s, const FrameSchedule::Frame& frame) {
         renderer.aimCamera(frame.yaw, s.pitch, s.distance);
         auto image = renderer.render(s.seed, frame.n, s.width, s.height);
-        if (!image && !renderer.log().empty()) std::cerr << "vesk: " << renderer.log() << '\n';
+        if (!image && !renderer.log().empty()) sayOnStderr(renderer.log());
         return image;
     };
-    return renderFrames(schedule, draw, files, std::cout, std::cerr);
+    return renderFrames(schedule, draw, files, std::cout, sayOnStderr);
 }
 
 int renderFrames(const FrameSchedule& schedule, const DrawFrame& draw, FileSystem& files, std::ostream& out,
-                 std::ostream& err) {
+                 const SayLine& say) {
     // A folder that cannot be made shows up as failed writes below.
     files.createDirectories(schedule.folder);
     std::int64_t failed = 0;
@@ -32,12 +32,13 @@ int renderFrames(const FrameSchedule& schedule, const DrawFrame& draw, FileSyste
         const auto path = schedule.folder / FrameSchedule::fileName(i);
         const auto image = draw(schedule, schedule.frame(i));
         if (!image) {
-            err << "vesk: frame " << i << " could not be rendered\n";
+            say("frame " + std::to_string(i) + " could not be rendered");
             ++failed;
             continue;
         }
-        if (!PngWriter::write(files, path, {image->width, image->height, image->rgba})) {
-            err << "vesk: could not write " << path.string() << '\n';
+        if (const auto written = PngWriter::write(files, path, {image->width, image->height, image->rgba});
+            !written) {
+            say(written.reason());
             ++failed;
         }
     }
@@ -45,7 +46,7 @@ int renderFrames(const FrameSchedule& schedule, const DrawFrame& draw, FileSyste
     auto folder = std::filesystem::absolute(schedule.folder, error);
     if (error) folder = schedule.folder;
     out << "rendered " << count << " frames \u2192 " << folder.lexically_normal().string() << std::endl;
-    if (failed > 0) err << "vesk: " << failed << " of " << count << " frames are missing\n";
+    if (failed > 0) say(std::to_string(failed) + " of " + std::to_string(count) + " frames are missing");
     return failed > 0 ? 1 : 0;
 }
 

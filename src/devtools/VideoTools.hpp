@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runtime/FileSystem.hpp"
+#include "core/runtime/StandardError.hpp"
 #include "devtools/FrameSchedule.hpp"
 #include "render/gl/OffscreenRenderer.hpp"
 
@@ -24,6 +25,6 @@ using DrawFrame = std::function<std::optional<gl::Frame>(const FrameSchedule&, c
 
 // The frame loop over any drawing and file system.
 int renderFrames(const FrameSchedule& schedule, const DrawFrame& draw, FileSystem& files, std::ostream& out,
-                 std::ostream& err);
+                 const SayLine& say);
 
 } // namespace vesk::VideoTools

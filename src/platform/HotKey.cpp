@@ -14,14 +14,6 @@ namespace {
 constexpr xcb_keysym_t keysymSpace = 0x0020;
 constexpr xcb_keysym_t keysymNumLock = 0xff7f;
 
-// The program-wide action slot and which HotKey filled it last.
-HotKey::Action& actionSlot() {
-    static HotKey::Action action;
-    return action;
-}
-std::uint64_t slotOwner = 0;
-std::uint64_t lastHotKey = 0;
-
 std::optional<xcb_keysym_t> keysymFor(int keyCode) {
     if (keyCode == HotKey::spaceKeyCode) return keysymSpace;
     return std::nullopt;
@@ -57,10 +49,7 @@ std::uint16_t numLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbo
 } // namespace
 
 HotKey::HotKey(X11Display& display, MainQueue& queue, int keyCode, int modifiers, Action action)
-    : display_(display), queue_(queue), modifiers_(x11Modifiers(modifiers)), slotOwner_(++lastHotKey) {
-    actionSlot() = std::move(action);
-    slotOwner = slotOwner_;
-
+    : display_(display), queue_(queue), action_(std::move(action)), modifiers_(x11Modifiers(modifiers)) {
     const auto keysym = keysymFor(keyCode);
     if (!keysym) return;
     xcb_connection_t* c = display_.connection();
@@ -126,8 +115,6 @@ HotKey::~HotKey() {
     for (const Grab& grab : grabs_)
         xcb_ungrab_key(c, grab.keycode, display_.root(), grab.modifiers);
     if (!grabs_.empty()) display_.flush();
-    // An action that outlived its owner would run on objects that may be gone.
-    if (slotOwner == slotOwner_) actionSlot() = nullptr;
 }
 
 bool HotKey::handle(const void* raw) {
@@ -155,9 +142,10 @@ bool HotKey::handle(const void* raw) {
     const bool repeat = held_ || (lastReleaseTime_ != 0 && key->time == lastReleaseTime_);
     held_ = true;
     if (!repeat)
-        queue_.after(0, [] {
-            if (const Action& action = actionSlot()) action();
-        });
+        // A press still queued when this hot key goes runs nothing.
+        queue_.after(0, lifetime_.guard([this] {
+            if (action_) action_();
+        }));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runtime/Lifetime.hpp"
 #include "core/runtime/MainQueue.hpp"
 #include "core/runtime/Observed.hpp"
 #include "core/runtime/Subscription.hpp"
@@ -20,8 +21,7 @@ namespace vesk {
 // arrives and nothing is printed, and the missing grabs are tried again every few seconds
 // until the desktop lets the key go.
 //
-// A press only schedules the action on the main queue. The action lives in one slot for
-// the whole program, so the newest HotKey's action is the one that runs.
+// A press only schedules the action on the main queue; the action is the hot key's own.
 class HotKey {
   public:
     using Action = std::function<void()>;
@@ -52,6 +52,7 @@ class HotKey {
 
     X11Display& display_;
     MainQueue& queue_;
+    Action action_;
     std::vector<std::uint8_t> keycodes_;
     std::uint16_t modifiers_ = 0;
     std::uint16_t lockMasks_ = 0;
@@ -61,7 +62,7 @@ class HotKey {
     bool held_ = false;
     std::uint32_t lastReleaseTime_ = 0;
     Subscription subscription_;
-    std::uint64_t slotOwner_ = 0;
+    Lifetime lifetime_; // last: gone first, with the presses still queued
 };
 
 } // namespace vesk

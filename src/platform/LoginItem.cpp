@@ -1,9 +1,9 @@
 #include "platform/LoginItem.hpp"
 
+#include "core/runtime/Environment.hpp"
 #include "platform/PosixFileSystem.hpp"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <syslog.h>
@@ -12,19 +12,6 @@
 namespace vesk {
 
 namespace {
-
-std::filesystem::path absoluteFolder(const char* value) {
-    if (value == nullptr || *value == '\0') return {};
-    const std::filesystem::path folder(value);
-    return folder.is_absolute() ? folder : std::filesystem::path();
-}
-
-std::filesystem::path configHome() {
-    // The base-directory rules ignore a relative $XDG_CONFIG_HOME.
-    if (auto folder = absoluteFolder(std::getenv("XDG_CONFIG_HOME")); !folder.empty()) return folder;
-    if (auto home = absoluteFolder(std::getenv("HOME")); !home.empty()) return home / ".config";
-    return {};
-}
 
 // Exec takes a quoted argument in which ", `, $ and \ are escaped; the file's string
 // syntax then escapes every backslash once more, and % starts a field code.
@@ -48,8 +35,8 @@ std::filesystem::path runningProgram() {
 } // namespace
 
 std::filesystem::path LoginItem::autostartFile() {
-    const auto config = configHome();
-    return config.empty() ? config : config / "autostart" / "vesk.desktop";
+    const auto config = xdgHome(XdgHome::config, processEnvironment());
+    return config ? *config / "autostart" / "vesk.desktop" : std::filesystem::path();
 }
 
 std::string LoginItem::desktopEntry(const std::filesystem::path& program,
@@ -86,31 +73,31 @@ bool LoginItem::isEnabled() {
     return true;
 }
 
-std::optional<std::string> LoginItem::change(bool enabled, const std::filesystem::path& dataFile) {
+Result<void> LoginItem::change(bool enabled, const std::filesystem::path& dataFile) {
     const auto file = autostartFile();
-    if (file.empty()) return "no configuration folder ($XDG_CONFIG_HOME and $HOME are unset)";
+    if (file.empty()) return Failure{"no configuration folder ($XDG_CONFIG_HOME and $HOME are unset)"};
 
     if (!enabled) {
         std::error_code error;
         // Not registered is what was asked for, so a missing file is no failure.
         std::filesystem::remove(file, error);
-        if (error) return error.message();
-        return std::nullopt;
+        if (error) return Failure{error.message()};
+        return {};
     }
 
     const std::string entry = desktopEntry(runningProgram(), dataFile);
-    if (entry.empty()) return "the program's or the data file's path cannot be written into a desktop entry";
+    if (entry.empty())
+        return Failure{"the program's or the data file's path cannot be written into a desktop entry"};
     PosixFileSystem files;
     errno = 0;
     if (!files.createDirectories(file.parent_path()) || !files.writeAtomically(file, entry))
-        return errno != 0 ? std::string(std::strerror(errno))
-                          : std::string("could not write ") + file.string();
-    return std::nullopt;
+        return Failure{errno != 0 ? std::string(std::strerror(errno)) : "could not write " + file.string()};
+    return {};
 }
 
 void LoginItem::set(bool enabled, const std::filesystem::path& dataFile) {
-    if (const auto error = change(enabled, dataFile)) {
-        const std::string message = "Vesk: login item change failed: " + *error;
+    if (const auto changed = change(enabled, dataFile); !changed) {
+        const std::string message = "Vesk: login item change failed: " + changed.reason();
         // The message is data, never the format: a path may hold a '%'.
         ::syslog(LOG_ERR, "%s", message.c_str());
     }

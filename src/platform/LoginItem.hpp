@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/runtime/Result.hpp"
+
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace vesk {
@@ -17,7 +18,7 @@ class LoginItem {
     static void set(bool enabled, const std::filesystem::path& dataFile = {});
 
     // The same change, reporting the error's description instead of logging it.
-    static std::optional<std::string> change(bool enabled, const std::filesystem::path& dataFile = {});
+    static Result<void> change(bool enabled, const std::filesystem::path& dataFile = {});
 
     // Registered: the file exists and does not switch itself off ("Hidden=true", or
     // GNOME's "X-GNOME-Autostart-enabled=false", which desktop settings write).

@@ -73,9 +73,11 @@ std::optional<std::string> encode(const Pixels& pixels) {
     return bytes;
 }
 
-bool write(FileSystem& files, const std::filesystem::path& path, const Pixels& pixels) {
+Result<void> write(FileSystem& files, const std::filesystem::path& path, const Pixels& pixels) {
     const std::optional<std::string> bytes = encode(pixels);
-    return bytes && files.writeAtomically(path, *bytes);
+    if (!bytes) return Failure{"the picture does not encode as PNG"};
+    if (!files.writeAtomically(path, *bytes)) return Failure{"could not write " + path.string()};
+    return {};
 }
 
 } // namespace vesk::PngWriter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runtime/FileSystem.hpp"
+#include "core/runtime/Result.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +24,7 @@ struct Pixels {
 // The PNG file's bytes; nothing when the size and the pixel count disagree or libpng fails.
 std::optional<std::string> encode(const Pixels& pixels);
 
-// Encodes and writes atomically; false on any failure.
-bool write(FileSystem& files, const std::filesystem::path& path, const Pixels& pixels);
+// Encodes and writes atomically.
+Result<void> write(FileSystem& files, const std::filesystem::path& path, const Pixels& pixels);
 
 } // namespace vesk::PngWriter

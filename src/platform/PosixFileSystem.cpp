@@ -1,5 +1,6 @@
 #include "platform/PosixFileSystem.hpp"
 
+#include "core/runtime/StandardError.hpp"
 #include "core/store/DataLocation.hpp"
 #include "platform/GetrandomSource.hpp"
 #include "platform/UniqueFd.hpp"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <sys/mman.h>
@@ -133,9 +133,9 @@ std::optional<Access> modelAccess(const std::filesystem::path& model) {
         return Access{status.st_mode & 0777, status.st_uid, status.st_gid};
     static std::atomic<bool> said{false};
     if (!said.exchange(true))
-        std::cerr << "vesk: " << model.string()
-                  << (writableByAll ? " can be written by every account" : " belongs to another account")
-                  << ", so the files Vesk writes beside it and in its place are yours alone\n";
+        sayOnStderr(model.string() +
+                    (writableByAll ? " can be written by every account" : " belongs to another account") +
+                    ", so the files Vesk writes beside it and in its place are yours alone");
     return std::nullopt;
 }
 

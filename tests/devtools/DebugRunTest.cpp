@@ -38,7 +38,8 @@ struct Scenario {
              [this] { return seconds() < picturesDrawnAt; },
              [this](float t) { log << "freeze " << t << " at " << seconds() << " "; },
              [this](std::int64_t from, std::int64_t to, GainReason) { log << "grew " << from << "→" << to; },
-             [this](int status) { log << "quit " << status; }, errors});
+             [this](int status) { log << "quit " << status; },
+             [this](std::string_view line) { errors << line << "\n"; }});
     }
 
     void plantTree(std::int64_t grown) {
@@ -147,7 +148,7 @@ TEST(DebugRunTest, SnapshotAtTheDelayThenQuitUnlessKeptOrFailIfUnwritten) {
     failed.snapshotsWork = false;
     failed.run({"--snapshot", "/nowhere/a.png"});
     failed.bed.queue.advance(1.5);
-    EXPECT_EQ(failed.errors.str(), "vesk: could not write the snapshot to /nowhere/a.png\n");
+    EXPECT_EQ(failed.errors.str(), "could not write the snapshot to /nowhere/a.png\n");
     EXPECT_TRUE(failed.log.str().ends_with("quit 1"));
 
     // Views still drawing their first picture hold the snapshot back, for 120 s at most.

@@ -28,9 +28,11 @@ struct FrameRun {
 };
 
 FrameRun render(const FrameSchedule& s, const VideoTools::DrawFrame& draw, test::FakeFileSystem& files) {
-    std::ostringstream out, err;
-    const int status = VideoTools::renderFrames(s, draw, files, out, err);
-    return {status, out.str(), err.str()};
+    std::ostringstream out;
+    std::string err;
+    const int status = VideoTools::renderFrames(
+        s, draw, files, out, [&](std::string_view line) { err.append(line).append("\n"); });
+    return {status, out.str(), err};
 }
 
 TEST(VideoToolsTest, WritesOneNumberedPngPerFrameAndReportsTheFolder) {

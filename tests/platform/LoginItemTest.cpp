@@ -48,7 +48,7 @@ TEST_F(LoginItemTest, RegisteringWritesTheAutostartFileAndUnregisteringRemovesIt
     EXPECT_EQ(LoginItem::autostartFile(), file);
     EXPECT_FALSE(LoginItem::isEnabled());
 
-    EXPECT_EQ(LoginItem::change(true), std::nullopt);
+    EXPECT_TRUE(LoginItem::change(true));
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(LoginItem::isEnabled());
     const std::string entry = contents(file);
@@ -59,14 +59,14 @@ TEST_F(LoginItemTest, RegisteringWritesTheAutostartFileAndUnregisteringRemovesIt
     EXPECT_NE(entry.find("\nExec=\"" + self.string() + "\"\n"), std::string::npos) << entry;
 
     // Registering twice keeps one good file.
-    EXPECT_EQ(LoginItem::change(true), std::nullopt);
+    EXPECT_TRUE(LoginItem::change(true));
     EXPECT_EQ(contents(file), entry);
 
-    EXPECT_EQ(LoginItem::change(false), std::nullopt);
+    EXPECT_TRUE(LoginItem::change(false));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(LoginItem::isEnabled());
     // Already unregistered is no failure.
-    EXPECT_EQ(LoginItem::change(false), std::nullopt);
+    EXPECT_TRUE(LoginItem::change(false));
 }
 
 TEST_F(LoginItemTest, TheStatusIsReadFromTheFileEveryTime) {
@@ -82,9 +82,9 @@ TEST_F(LoginItemTest, TheStatusIsReadFromTheFileEveryTime) {
 TEST_F(LoginItemTest, AFailedChangeIsReportedAndLeavesTheRealState) {
     // The autostart folder's name is taken by a plain file.
     std::ofstream(config / "autostart") << "not a folder";
-    const auto error = LoginItem::change(true);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->empty());
+    const auto changed = LoginItem::change(true);
+    ASSERT_FALSE(changed);
+    EXPECT_FALSE(changed.reason().empty());
     EXPECT_FALSE(LoginItem::isEnabled());
     LoginItem::set(true); // logs and carries on
     EXPECT_FALSE(LoginItem::isEnabled());

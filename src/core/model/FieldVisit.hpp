@@ -3,8 +3,12 @@
 #include "core/model/DocumentLayout.hpp"
 #include "core/model/ValueHash.hpp"
 
+#include <array>
 #include <chrono>
+#include <cstddef>
+#include <exception>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 
 namespace vesk {
@@ -27,12 +31,6 @@ inline bool sameWritten(const std::optional<Date>& a, const std::optional<Date>&
     return a.has_value() == b.has_value() && (!a || sameWritten(*a, *b));
 }
 
-// The field of `other` that `field` is of `value`: values of one type lay out their fields alike.
-template <class Model, class T> const T& sameFieldOf(const Model& other, const Model& value, const T& field) {
-    const auto offset = reinterpret_cast<const char*>(&field) - reinterpret_cast<const char*>(&value);
-    return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(&other) + offset);
-}
-
 template <class Each> struct FieldWalk {
     Each& each;
     template <class T> void required(const char* key, T& field) { each(key, field); }
@@ -40,12 +38,42 @@ template <class Each> struct FieldWalk {
     template <class T, class Fallback> void lenient(const char* key, T& field, Fallback) { each(key, field); }
 };
 
+// A value's fields in the layout's order, found by walking the layout over it: the n-th field
+// of every value of a type is the same member.
+template <class Model> class LaidOutFields {
+  public:
+    explicit LaidOutFields(const Model& value) {
+        auto note = [this](const char*, const auto& field) {
+            // A model with more fields than this holds is a mistake every test of it finds.
+            if (count_ == capacity) std::terminate();
+            fields_[count_++] = &field;
+        };
+        FieldWalk<decltype(note)> walk{note};
+        DocumentLayout<Model>::visit(walk, value);
+    }
+
+    // The field at `index`, of the type the layout gives it there.
+    template <class T> const T& at(std::size_t index) const { return *static_cast<const T*>(fields_[index]); }
+
+  private:
+    static constexpr std::size_t capacity = 32;
+    std::array<const void*, capacity> fields_{};
+    std::size_t count_ = 0;
+};
+
 // Hands `each(key, field, sameFieldOfOthers...)` every field the document layout lists for the
 // model, in its order: what equality, hashing and the merge go through, so that a field added
 // to the layout is never left out of them.
 template <class Model, class Each, class... Others>
 void eachField(Model& value, Each&& each, const Others&... others) {
-    auto withOthers = [&](const char* key, auto& field) { each(key, field, sameFieldOf(others, value, field)...); };
+    const std::tuple<LaidOutFields<Others>...> othersFields{LaidOutFields<Others>(others)...};
+    std::size_t index = 0;
+    auto withOthers = [&](const char* key, auto& field) {
+        using Field = std::remove_cvref_t<decltype(field)>;
+        const std::size_t at = index++;
+        std::apply([&](const auto&... fields) { each(key, field, fields.template at<Field>(at)...); },
+                   othersFields);
+    };
     FieldWalk<decltype(withOthers)> walk{withOthers};
     DocumentLayout<std::remove_const_t<Model>>::visit(walk, value);
 }

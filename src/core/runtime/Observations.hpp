@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -33,10 +34,16 @@ class Observations {
     // it runs once, after all of them have changed.
     void watch(std::initializer_list<std::reference_wrapper<const ObservedBase>> values,
                std::function<void()> onChange) {
+        std::vector<const ObservedBase*> pointers;
+        for (const ObservedBase& value : values)
+            pointers.push_back(&value);
+        watch(pointers, std::move(onChange));
+    }
+    void watch(std::span<const ObservedBase* const> values, std::function<void()> onChange) {
         auto shared = std::make_shared<const std::function<void()>>(std::move(onChange));
-        for (const ObservedBase& value : values) {
-            const auto token = value.observe(lifetime_.guard([shared] { (*shared)(); }), shared.get());
-            keep(Subscription([&value, token] { value.unobserve(token); }));
+        for (const ObservedBase* value : values) {
+            const auto token = value->observe(lifetime_.guard([shared] { (*shared)(); }), shared.get());
+            keep(Subscription([value, token] { value->unobserve(token); }));
         }
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/runtime/ReadLog.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -130,8 +132,12 @@ template <class T, class Owner = void> class Observed : public ObservedBase {
     explicit Observed(ChangeBatch& batch) : ObservedBase(batch) {}
     Observed(T value, ChangeBatch& batch) : ObservedBase(batch), value_(std::move(value)) {}
 
-    const T& get() const { return value_; }
-    operator const T&() const { return value_; }
+    // A read, noted in the open read log.
+    const T& get() const {
+        ReadLog::note(*this);
+        return value_;
+    }
+    operator const T&() const { return get(); }
 
     // Returns whether the value changed.
     bool set(T value) requires(!owned) { return assign(std::move(value)); }

@@ -39,9 +39,6 @@ BonsaiSceneView::BonsaiSceneView(BonsaiEngine& engine, std::shared_ptr<scene::No
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAttribute(Qt::WA_TransparentForMouseEvents, !interactive_);
     if (interactive_) setCursor(Qt::OpenHandCursor);
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { step(); });
     PendingPicture::mark(*this, PendingPicture::State::awaited);
 }
 
@@ -69,15 +66,22 @@ void BonsaiSceneView::schedule(double frameStart) {
     if (frames_.software()) rate = lively(now) ? softwareLivelyRate : softwareIdleRate;
     // The next frame is due a period after this one began: the time spent drawing is part
     // of the period, not added to it.
-    const double wait = std::max(1.0 / rate - (now - frameStart), 0.0);
-    timer_.start(static_cast<int>(std::lround(1000.0 * wait)));
+    frameIn(std::max(1.0 / rate - (now - frameStart), 0.0));
+}
+
+void BonsaiSceneView::frameIn(double seconds) {
+    nextFrameAt_ = now_() + seconds;
+    nextFrame_ = frames_.frameAfter(seconds, [this] { step(); });
+}
+
+int BonsaiSceneView::nextFrameInMs() const {
+    if (!nextFrame_) return -1;
+    return std::max(0, static_cast<int>(std::lround(1000.0 * (nextFrameAt_ - now_()))));
 }
 
 void BonsaiSceneView::step() {
-    if (!isVisible()) {
-        timer_.stop();
-        return;
-    }
+    nextFrame_.reset();
+    if (!isVisible()) return;
     const double t = now_();
     lastFrameStart_ = t;
     engine_.scene().update(t);
@@ -105,12 +109,12 @@ void BonsaiSceneView::step() {
 void BonsaiSceneView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The first frame comes at once, so that the view never shows an old picture.
-    timer_.start(0);
+    frameIn(0);
 }
 
 void BonsaiSceneView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    timer_.stop();
+    nextFrame_.reset();
     dragging_ = false;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/runtime/Subscription.hpp"
 #include "render/scene/OrbitController.hpp"
 
 #include <QColor>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <limits>
@@ -53,11 +53,11 @@ class BonsaiSceneView final : public QWidget {
     // A 1-point line inside the rounded edge, over the picture.
     void setBorder(const QColor& color);
 
-    // One frame now: what the timer runs.
+    // One frame now: what the next frame runs.
     void step();
-    bool isRendering() const { return timer_.isActive(); }
+    bool isRendering() const { return static_cast<bool>(nextFrame_); }
     // Milliseconds until the next frame is due; -1 when none is.
-    int nextFrameInMs() const { return timer_.remainingTime(); }
+    int nextFrameInMs() const;
     int framesRendered() const { return framesRendered_; }
     const QImage& lastFrame() const { return frame_; }
     const scene::OrbitController& orbit() const { return orbit_; }
@@ -75,15 +75,17 @@ class BonsaiSceneView final : public QWidget {
     // Takes over the camera from the engine's scripted motion.
     void takeControl();
     bool lively(double now) const;
-    // Starts the timer for the frame after the one begun at `frameStart`.
+    // Asks for the frame after the one begun at `frameStart`.
     void schedule(double frameStart);
+    void frameIn(double seconds);
 
     BonsaiEngine& engine_;
     std::shared_ptr<scene::Node> camera_;
     bool interactive_;
     SceneFrames& frames_;
     TimeSource now_;
-    QTimer timer_;
+    Subscription nextFrame_;
+    double nextFrameAt_ = 0;
     QImage frame_;
     int framesRendered_ = 0;
     // When the last frame began; none yet: long ago.

@@ -7,10 +7,10 @@
 
 namespace vesk {
 
-std::shared_ptr<SceneFrames> makeLiveFrames(TarnelUI& ui) {
+std::shared_ptr<SceneFrames> makeLiveFrames(TarnelUI& ui, MainQueue& queue) {
     // About the views' sizes: the reveal panel's, and the tab's in the open tarnel, whose
     // frame images are kept.
-    auto frames = std::make_shared<SceneFrames>(std::vector<QSize>{{208, 204}, {378, 316}});
+    auto frames = std::make_shared<SceneFrames>(queue, std::vector<QSize>{{208, 204}, {378, 316}});
     // An open panel is where 3D views come from: the tab, and the reveal of a task ticked there.
     ui.expanded.observe([&ui, weak = std::weak_ptr<SceneFrames>(frames)] {
         if (const auto frames = weak.lock()) frames->setPanelOpen(ui.expanded.get());
@@ -20,10 +20,11 @@ std::shared_ptr<SceneFrames> makeLiveFrames(TarnelUI& ui) {
 }
 
 void addBonsaiScreens(ScreenFactories& screens, Store& store, TarnelUI& ui, RandomSource& random,
-                      BonsaiEngine& engine, BonsaiThumbnails& thumbnails,
+                      MainQueue& queue, BonsaiEngine& engine, BonsaiThumbnails& thumbnails,
                       const std::shared_ptr<SceneFrames>& frames) {
-    screens.bonsai = [&store, &ui, &random, &engine, &thumbnails, frames](QWidget* parent) -> QWidget* {
-        return new BonsaiTab(store, ui, random, engine, *frames, thumbnails, parent);
+    screens.bonsai = [&store, &ui, &random, &queue, &engine, &thumbnails,
+                      frames](QWidget* parent) -> QWidget* {
+        return new BonsaiTab(store, ui, random, queue, engine, *frames, thumbnails, parent);
     };
     screens.revealPanel = [&ui, &engine, frames](QWidget* parent) -> QWidget* {
         return new RevealSatellite(ui, engine, *frames, parent);

@@ -29,20 +29,18 @@ Transition transitionOf(Screen screen) {
 
 } // namespace
 
-BonsaiTab::BonsaiTab(Store& store, TarnelUI& ui, RandomSource& random, BonsaiEngine& engine,
+BonsaiTab::BonsaiTab(Store& store, TarnelUI& ui, RandomSource& random, MainQueue& queue, BonsaiEngine& engine,
                      SceneFrames& frames, BonsaiThumbnails& thumbnails, QWidget* parent)
-    : QWidget(parent), store_(store), ui_(ui), random_(random), engine_(engine), frames_(frames),
-      thumbnails_(thumbnails) {
+    : QWidget(parent), store_(store), ui_(ui), random_(random), queue_(queue), engine_(engine),
+      frames_(frames), thumbnails_(thumbnails) {
     stack_ = new QGridLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
-    screen_.bind(
-        {store_.bonsai, ui_.gardenOpen},
-        [this] { return BonsaiContent::screen(store_.bonsai.get(), ui_.gardenOpen.get()); },
-        [this](const ContentChange<BonsaiContent::Screen>& change) {
-            if (Presence* presence = Presence::of(current_)) presence->dismiss(); // none at first
-            current_ =
-                build(change.now, change.before ? Presence::Arrival::animated : Presence::Arrival::inPlace);
-        });
+    screen_.bind([this] { return BonsaiContent::screen(store_.bonsai.get(), ui_.gardenOpen.get()); },
+                 [this](const ContentChange<BonsaiContent::Screen>& change) {
+                     if (Presence* presence = Presence::of(current_)) presence->dismiss(); // none at first
+                     current_ = build(change.now, change.before ? Presence::Arrival::animated
+                                                                : Presence::Arrival::inPlace);
+                 });
 }
 
 QWidget* BonsaiTab::build(Screen screen, Presence::Arrival arrival) {
@@ -55,7 +53,7 @@ QWidget* BonsaiTab::build(Screen screen, Presence::Arrival arrival) {
         widget = new BonsaiTree(store_, ui_, engine_, frames_, this);
         break;
     case Screen::garden:
-        widget = new GardenView(store_, ui_, random_, thumbnails_, this);
+        widget = new GardenView(store_, ui_, random_, queue_, thumbnails_, this);
         break;
     }
     stack_->addWidget(widget, 0, 0);

@@ -12,6 +12,7 @@ namespace vesk {
 
 class BonsaiEngine;
 class BonsaiThumbnails;
+class MainQueue;
 class RandomSource;
 class SceneFrames;
 class Store;
@@ -22,8 +23,8 @@ class TarnelUI;
 // transition (the tree from and to the leading edge, the garden the trailing one).
 class BonsaiTab final : public QWidget {
   public:
-    BonsaiTab(Store& store, TarnelUI& ui, RandomSource& random, BonsaiEngine& engine, SceneFrames& frames,
-              BonsaiThumbnails& thumbnails, QWidget* parent = nullptr);
+    BonsaiTab(Store& store, TarnelUI& ui, RandomSource& random, MainQueue& queue, BonsaiEngine& engine,
+              SceneFrames& frames, BonsaiThumbnails& thumbnails, QWidget* parent = nullptr);
 
     BonsaiContent::Screen screen() const { return screen_.content(); }
     QWidget* screenWidget() const { return current_; }
@@ -34,6 +35,7 @@ class BonsaiTab final : public QWidget {
     Store& store_;
     TarnelUI& ui_;
     RandomSource& random_;
+    MainQueue& queue_;
     BonsaiEngine& engine_;
     SceneFrames& frames_;
     BonsaiThumbnails& thumbnails_;

@@ -1,5 +1,6 @@
 #include "garden/bonsai/BonsaiTree.hpp"
 
+#include "core/runtime/Environment.hpp"
 #include "core/store/Store.hpp"
 #include "garden/bonsai/BonsaiContent.hpp"
 #include "garden/bonsai/BonsaiRules.hpp"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 namespace vesk {
 
@@ -63,7 +63,7 @@ QColor withAlpha(QColor color, double alpha) {
 
 BonsaiTree::BonsaiTree(Store& store, TarnelUI& ui, BonsaiEngine& engine, SceneFrames& frames, QWidget* parent)
     : QWidget(parent), store_(store), ui_(ui), engine_(engine),
-      showHelp_(std::getenv("VESK_SHOW_HELP") != nullptr), seed_(store.bonsai.get().seed),
+      showHelp_(processEnvironment()("VESK_SHOW_HELP").has_value()), seed_(store.bonsai.get().seed),
       count_(BonsaiContent::shownCount(store.bonsai.get())) {
     auto* column = columnLayout(this, 12);
     column->addWidget(makeCard(frames));

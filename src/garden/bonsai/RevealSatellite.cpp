@@ -37,7 +37,6 @@ RevealSatellite::RevealSatellite(TarnelUI& ui, BonsaiEngine& engine, SceneFrames
     new Presence(column_, Transition::fade().animated(Animation::easeOut(0.25).delayed(0.1)));
 
     content_.bind(
-        {ui_.reveal, ui_.expanded, ui_.metrics},
         [this] {
             return BonsaiContent::revealPanel(ui_.reveal.get(), ui_.expanded.get(),
                                               ui_.metrics.get().topHeight);

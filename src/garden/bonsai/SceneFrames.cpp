@@ -1,26 +1,17 @@
 #include "garden/bonsai/SceneFrames.hpp"
 
+#include "core/runtime/StandardError.hpp"
 #include "render/gl/OffscreenRenderer.hpp"
 #include "render/gl/SceneRenderer.hpp"
 #include "render/live/WarmRenderer.hpp"
 
-#include <iostream>
 #include <malloc.h>
 
 namespace vesk {
 
-SceneFrames::SceneFrames(std::vector<QSize> warmSizes) {
+SceneFrames::SceneFrames(MainQueue& queue, std::vector<QSize> warmSizes) : queue_(queue) {
     for (const QSize& size : warmSizes)
         warmSizes_.emplace_back(size.width(), size.height());
-    idle_.setSingleShot(true);
-    idle_.setInterval(releaseAfterMs);
-    QObject::connect(&idle_, &QTimer::timeout, [this] { releaseTargets(); });
-    unused_.setSingleShot(true);
-    unused_.setInterval(dropAfterMs);
-    QObject::connect(&unused_, &QTimer::timeout, [this] { drop(); });
-    // Often enough that a waiting reveal opens within a frame of the context being ready.
-    readyLook_.setInterval(16);
-    QObject::connect(&readyLook_, &QTimer::timeout, [this] { lookForReady(); });
 }
 
 SceneFrames::~SceneFrames() {
@@ -43,7 +34,7 @@ void SceneFrames::takeOver() {
     renderer_ = making_.get();
     if (!renderer_) {
         unavailable_ = true;
-        std::cerr << "vesk: the 3D views stay dark: " << makeLog_ << "\n";
+        sayOnStderr("the 3D views stay dark: " + makeLog_);
         return;
     }
     software_ = gl::isSoftwareRenderer(renderer_->sceneRenderer().rendererName());
@@ -63,14 +54,18 @@ bool SceneFrames::waitUntilReady() {
 void SceneFrames::whenReady(std::function<void()> then) {
     if (ready() || unavailable_) return then();
     warm();
-    if (waiting_.empty()) waitingSince_.start();
+    if (waiting_.empty()) {
+        readyLook_ = queue_.repeating(readyLookSeconds, [this] {
+            if (ready() || unavailable_) tellWaiting();
+        });
+        readyDeadline_ = queue_.schedule(readyDeadlineSeconds, [this] { tellWaiting(); });
+    }
     waiting_.push_back(std::move(then));
-    readyLook_.start();
 }
 
-void SceneFrames::lookForReady() {
-    if (!ready() && !unavailable_ && !waitingSince_.hasExpired(readyDeadlineMs)) return;
-    readyLook_.stop();
+void SceneFrames::tellWaiting() {
+    readyLook_.reset();
+    readyDeadline_.reset();
     for (auto& then : std::exchange(waiting_, {}))
         then();
 }
@@ -78,10 +73,10 @@ void SceneFrames::lookForReady() {
 void SceneFrames::setPanelOpen(bool open) {
     panelOpen_ = open;
     if (open) {
-        unused_.stop();
+        unused_.reset();
         warm();
     } else {
-        unused_.start();
+        dropWhenUnused();
     }
 }
 
@@ -93,11 +88,15 @@ QImage SceneFrames::render(const scene::Scene& scene, const scene::Node& pov, QS
     }
     const gl::Frame frame = renderer_->render(scene, pov, pixels.width(), pixels.height(), time);
     holdsTargets_ = true;
-    idle_.start();
-    if (!panelOpen_) unused_.start();
+    queue_.debounce(idle_, releaseAfterSeconds, [this] { releaseTargets(); });
+    if (!panelOpen_) dropWhenUnused();
     if (frame.rgba.empty()) return {};
     return QImage(frame.rgba.data(), frame.width, frame.height, frame.width * 4, QImage::Format_RGBX8888)
         .copy();
+}
+
+void SceneFrames::dropWhenUnused() {
+    queue_.debounce(unused_, dropAfterSeconds, [this] { drop(); });
 }
 
 void SceneFrames::releaseTargets() {
@@ -112,11 +111,11 @@ void SceneFrames::drop() {
     ready();
     if (making_.valid()) {
         // Still being made: this thread does not wait for it.
-        unused_.start();
+        dropWhenUnused();
         return;
     }
-    idle_.stop();
-    unused_.stop();
+    idle_.reset();
+    unused_.reset();
     holdsTargets_ = false;
     if (!renderer_) return;
     // The context, its programs, the uploads and, with the last context, the display go on a

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "core/runtime/MainQueue.hpp"
+
 #include <QImage>
 #include <QSize>
-#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -35,15 +35,17 @@ class Scene;
 class SceneFrames {
   public:
     // Without frames drawn for this long the frame images are freed.
-    static constexpr int releaseAfterMs = 4000;
+    static constexpr double releaseAfterSeconds = 4;
     // With the panel closed and no frame drawn for this long, everything goes: soon enough
     // that, with the teardown, the memory is back within 10 s of the last frame.
-    static constexpr int dropAfterMs = 6000;
+    static constexpr double dropAfterSeconds = 6;
     // A wait for the context ends after this long whatever: a driver that hangs holds no one.
-    static constexpr int readyDeadlineMs = 120000;
+    static constexpr double readyDeadlineSeconds = 120;
+    // Often enough that a waiting reveal opens within a frame of the context being ready.
+    static constexpr double readyLookSeconds = 0.016;
 
     // `warmSizes`: the views' sizes in pixels, drawn once each while the context is made.
-    explicit SceneFrames(std::vector<QSize> warmSizes = {});
+    explicit SceneFrames(MainQueue& queue, std::vector<QSize> warmSizes = {});
     ~SceneFrames();
     SceneFrames(const SceneFrames&) = delete;
     SceneFrames& operator=(const SceneFrames&) = delete;
@@ -69,6 +71,11 @@ class SceneFrames {
     // Runs `then` once frames can be drawn (at once when they can), or once it is known that
     // there is no headless GL, or after the deadline; without blocking this thread.
     void whenReady(std::function<void()> then);
+    // A view's next frame, drawn by `draw` on the main queue after the delay, unless the holder
+    // goes first: the views pace their frames by the clock the rest of the program runs on.
+    Subscription frameAfter(double delaySeconds, std::function<void()> draw) {
+        return queue_.schedule(delaySeconds, std::move(draw));
+    }
     // Known once ready.
     bool software() const { return software_; }
     // Known once the making ended without a context.
@@ -78,8 +85,9 @@ class SceneFrames {
 
   private:
     void takeOver();
+    void dropWhenUnused();
     void releaseTargets();
-    void lookForReady();
+    void tellWaiting();
 
     std::vector<std::pair<int, int>> warmSizes_;
     std::future<std::unique_ptr<gl::OffscreenRenderer>> making_;
@@ -92,11 +100,12 @@ class SceneFrames {
     bool software_ = false;
     bool holdsTargets_ = false;
     bool panelOpen_ = false;
-    QTimer idle_;
-    QTimer unused_;
+    MainQueue& queue_;
+    Subscription idle_;
+    Subscription unused_;
     std::vector<std::function<void()>> waiting_;
-    QElapsedTimer waitingSince_;
-    QTimer readyLook_;
+    Subscription readyLook_;
+    Subscription readyDeadline_;
 };
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #include "garden/garden/GardenView.hpp"
 
+#include "core/runtime/MainQueue.hpp"
 #include "core/store/Store.hpp"
 #include "garden/garden/GardenContent.hpp"
 #include "garden/garden/NurserySection.hpp"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
@@ -36,9 +36,9 @@ constexpr int gap = 12;
 
 } // namespace
 
-GardenView::GardenView(Store& store, TarnelUI& ui, RandomSource& random, BonsaiThumbnails& thumbs,
-                       QWidget* parent)
-    : QWidget(parent), store_(store), ui_(ui), thumbs_(thumbs) {
+GardenView::GardenView(Store& store, TarnelUI& ui, RandomSource& random, MainQueue& queue,
+                       BonsaiThumbnails& thumbs, QWidget* parent)
+    : QWidget(parent), store_(store), ui_(ui), queue_(queue), thumbs_(thumbs) {
     auto* column = columnLayout(this, 0);
 
     auto* header = new QWidget(this);
@@ -148,7 +148,7 @@ void GardenView::refresh() {
         ++index;
     }
     // Once the grid has its new layout.
-    QTimer::singleShot(0, this, [this] { revealVisibleCards(); });
+    queue_.debounce(cardsLaidOut_, 0, [this] { revealVisibleCards(); });
 }
 
 std::unique_ptr<QMenu> GardenView::contextMenu(const UUID& tree) {

@@ -15,6 +15,7 @@ namespace vesk {
 
 class BonsaiThumbnails;
 class NurserySection;
+class MainQueue;
 class RandomSource;
 class Store;
 class TarnelUI;
@@ -27,7 +28,7 @@ class TreeCard;
 // their thumbnails once they have been scrolled into view.
 class GardenView final : public QWidget {
   public:
-    GardenView(Store& store, TarnelUI& ui, RandomSource& random, BonsaiThumbnails& thumbs,
+    GardenView(Store& store, TarnelUI& ui, RandomSource& random, MainQueue& queue, BonsaiThumbnails& thumbs,
                QWidget* parent = nullptr);
     ~GardenView() override;
 
@@ -52,6 +53,7 @@ class GardenView final : public QWidget {
 
     Store& store_;
     TarnelUI& ui_;
+    MainQueue& queue_;
     BonsaiThumbnails& thumbs_;
     TextLabel* count_;
     NurserySection* nursery_;
@@ -59,6 +61,7 @@ class GardenView final : public QWidget {
     QWidget* grid_;
     QGridLayout* gridLayout_;
     std::map<UUID, TreeCard*> cards_;
+    Subscription cardsLaidOut_; // the cards revealed once the grid has its new layout
     Observations observations_;
 };
 

@@ -68,7 +68,7 @@ SeedlingProgress::SeedlingProgress(Store& store, QWidget* parent) : QWidget(pare
     stack->addWidget(progressRow_);
 
     status_.bind(
-        {store_.bonsai}, [this] { return BonsaiContent::seedlingStatus(store_.bonsai.get()); },
+        [this] { return BonsaiContent::seedlingStatus(store_.bonsai.get()); },
         [this](const ContentChange<BonsaiContent::SeedlingStatus>& change) {
             const BonsaiContent::SeedlingStatus& status = change.now;
             readyRow_->setVisible(status.ready);

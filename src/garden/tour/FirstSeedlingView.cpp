@@ -37,11 +37,10 @@ FirstSeedlingView::FirstSeedlingView(Store& store, TarnelUI& ui, RandomSource& r
         [this](std::uint64_t seed) { store_.plant(seed); }, this));
     column->addStretch(1);
 
-    lineText_.bind(
-        {store_.bonsai}, [this] { return firstSeedlingLine(store_.bonsai.get().pending); },
-        [this](const ContentChange<std::string>& change) {
-            line_->setText(QString::fromStdString(change.now));
-        });
+    lineText_.bind([this] { return firstSeedlingLine(store_.bonsai.get().pending); },
+                   [this](const ContentChange<std::string>& change) {
+                       line_->setText(QString::fromStdString(change.now));
+                   });
 }
 
 } // namespace vesk

@@ -79,9 +79,8 @@ TourCard::TourCard(Store& store, TarnelUI& ui, RandomSource& random, BonsaiThumb
     footer->setContentsMargins(0, 0, 0, 0);
     column->addWidget(footerBox);
 
-    welcome_.bind(
-        {ui_.tour}, [this] { return ui_.tour.get() ? ui_.tour.get() == TourStep::welcome : showsWelcome(); },
-        [this](const ContentChange<bool>& welcome) { showPage(welcome); });
+    welcome_.bind([this] { return ui_.tour.get() ? ui_.tour.get() == TourStep::welcome : showsWelcome(); },
+                  [this](const ContentChange<bool>& welcome) { showPage(welcome); });
     observations_.watch(ui_.hotKeyOurs, [this] {
         if (hotKeyHint_) hotKeyHint_->setText(QString::fromStdString(hotKeyHint(ui_.hotKeyOurs.get())));
     });

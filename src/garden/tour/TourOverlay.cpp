@@ -122,7 +122,6 @@ TourOverlay::TourOverlay(TarnelUI& ui, QWidget* parent)
     // Going to a step without an overlay, or ending: this one fades out showing the step it
     // leaves, not an empty bubble.
     step_.bind(
-        {ui_.tour, ui_.hotKeyOurs},
         [this] {
             const auto step = ui_.tour.get();
             return std::pair{step && spotlightTarget(*step) ? *step : shownStep_, ui_.hotKeyOurs.get()};

@@ -4,8 +4,6 @@
 #include "render/scene/GeneratorAdapters.hpp"
 #include "render/scene/GrowthModifiers.hpp"
 
-#include <cstdlib>
-
 namespace vesk {
 
 scene::Camera BonsaiEngine::cameraSettings() {
@@ -69,10 +67,8 @@ void showPart(scene::Node& node, const std::shared_ptr<scene::Geometry>& geometr
 
 } // namespace
 
-BonsaiEngine::Settings BonsaiEngine::Settings::fromEnvironment() {
-    Settings settings;
-    if (const char* value = std::getenv("VESK_DEBUG_GROW")) settings.debugGrow = value;
-    return settings;
+BonsaiEngine::Settings BonsaiEngine::Settings::from(const EnvironmentLookup& environment) {
+    return {environment("VESK_DEBUG_GROW")};
 }
 
 BonsaiEngine::BonsaiEngine(MainQueue& main, Settings settings)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runtime/Environment.hpp"
 #include "core/runtime/Lifetime.hpp"
 #include "core/runtime/MainQueue.hpp"
 #include "core/runtime/Observed.hpp"
@@ -33,11 +34,11 @@ class BonsaiEngine {
         // VESK_DEBUG_GROW: growing cubes glow magenta; "plain" also drops their growth and sway.
         std::optional<std::string> debugGrow;
 
-        static Settings fromEnvironment();
+        static Settings from(const EnvironmentLookup& environment);
     };
 
     // Builds on its own thread, "vesk.bonsai.worker".
-    explicit BonsaiEngine(MainQueue& main, Settings settings = Settings::fromEnvironment());
+    explicit BonsaiEngine(MainQueue& main, Settings settings = Settings::from(processEnvironment()));
     // Builds wherever `worker` runs the jobs it is given, one at a time, in order.
     BonsaiEngine(MainQueue& main, Settings settings, WorkerPost worker);
     ~BonsaiEngine();

@@ -73,14 +73,10 @@ CollapsedView::CollapsedView(TarnelUI& ui, QWidget* parent) : QWidget(parent), u
     new Presence(toastRow_, Transition::scaled(0.9, 0.5, 0).combined(Transition::fade()));
     column->addWidget(toastRow_);
 
-    const Store& store = ui_.store;
-    content_.bind(
-        {store.timer, store.now, store.tasks, ui_.metrics},
-        [this] { return collapsedContent(ui_.store, ui_.metrics.get()); },
-        [this](const ContentChange<CollapsedContent>& change) { apply(change); });
-    toast_.bind(
-        {ui_.toast}, [this] { return ui_.toast.get(); },
-        [this](const ContentChange<std::optional<Toast>>& change) { applyToast(change.now); });
+    content_.bind([this] { return collapsedContent(ui_.store, ui_.metrics.get()); },
+                  [this](const ContentChange<CollapsedContent>& change) { apply(change); });
+    toast_.bind([this] { return ui_.toast.get(); },
+                [this](const ContentChange<std::optional<Toast>>& change) { applyToast(change.now); });
 }
 
 void CollapsedView::apply(const ContentChange<CollapsedContent>& change) {

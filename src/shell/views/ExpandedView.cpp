@@ -67,14 +67,12 @@ ExpandedView::ExpandedView(Store& store, TarnelUI& ui, MenuServices menuServices
     tourCardSlot_->hide();
     column_->addWidget(tourCardSlot_, 1);
 
-    screen_.bind(
-        {ui_.tab, ui_.detailID, ui_.tour}, [this] { return screenFor(ui_); },
-        [this](const ContentChange<Screen>& change) { showScreen(change); });
+    screen_.bind([this] { return screenFor(ui_); },
+                 [this](const ContentChange<Screen>& change) { showScreen(change); });
     observations_.watch(ui_.tour, [this] { followTourOverlay(); });
     observations_.watch(ui_.metrics, [this] { applyMetrics(); });
     observations_.watch(ui_.expanded, [this] { followExpanded(); });
     size_.bind(
-        {ui_.metrics, ui_.tab, ui_.tour, ui_.gardenOpen},
         [this] {
             return TarnelUI::Size{ui_.expandedWidth(), ui_.expandedHeight()};
         },

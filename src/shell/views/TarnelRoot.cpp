@@ -19,7 +19,6 @@ TarnelRoot::TarnelRoot(TarnelUI& ui, TarnelView* tarnel, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     place();
     outline_.bind(
-        {ui.expanded, ui.hovering, ui.metrics, ui.toast, ui.tab, ui.tour, ui.gardenOpen, ui.store.timer},
         [&ui] {
             return Outline{ui.expanded.get(), ui.hovering.get(), ui.size()};
         },

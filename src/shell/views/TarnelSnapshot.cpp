@@ -44,7 +44,8 @@ SceneCount write(QWidget& content, QSizeF tarnel, bool revealPending, FileSystem
                          PngWriter::Pixels{image.width(),
                                            image.height(),
                                            {image.constBits(), static_cast<std::size_t>(image.sizeInBytes())},
-                                           true});
+                                           true})
+            .ok();
     return count;
 }
 

@@ -30,9 +30,8 @@ TarnelView::TarnelView(TarnelUI& ui, QWidget* expandedContent, MenuServices menu
                  Transition::fade().animated(Animation::easeIn(0.1)));
     Presence::of(expanded_content_)->setPresent(false);
     expanded_content_->installEventFilter(this);
-    expanded_.bind(
-        {ui_.expanded}, [this] { return ui_.expanded.get(); },
-        [this](const ContentChange<bool>& change) { setExpanded(change.now); });
+    expanded_.bind([this] { return ui_.expanded.get(); },
+                   [this](const ContentChange<bool>& change) { setExpanded(change.now); });
 }
 
 NotchShape TarnelView::shapeFor(bool expanded) {

@@ -15,12 +15,12 @@ namespace vesk {
 
 TimerChip::TimerChip(Store& store, QWidget* parent)
     : PaintedControl(parent), font_(Fonts::text(11.5, FontWeight::semibold, FontDesign::rounded)) {
-    look_.bind(
-        {store.timer, store.now}, [&store] { return timerLook(store); },
-        [this](const ContentChange<TimerLook>& change) {
-            if (change.before && change.now.clock.size() != change.before->clock.size()) updateGeometry();
-            update();
-        });
+    look_.bind([&store] { return timerLook(store); },
+               [this](const ContentChange<TimerLook>& change) {
+                   if (change.before && change.now.clock.size() != change.before->clock.size())
+                       updateGeometry();
+                   update();
+               });
 }
 
 QSize TimerChip::sizeHint() const {

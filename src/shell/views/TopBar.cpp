@@ -38,7 +38,6 @@ TopBar::TopBar(Store& store, TarnelUI& ui, MenuServices services, QWidget* paren
     row->addWidget(new SettingsMenu(store, std::move(services), this), 0, Qt::AlignVCenter);
 
     content_.bind(
-        {store.timer, ui_.tab, ui_.metrics},
         [this, &store] {
             const TarnelUI::Tab tab = ui_.tab.get();
             return Content{tab, isTimerActive(store.timer.get()) && tab != TarnelUI::Tab::focus,

@@ -21,7 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vesk {
@@ -92,7 +91,6 @@ TaskDetailView::TaskDetailView(Store& store, TarnelUI& ui, ViewServices services
     column->addWidget(clearScrollArea(page_, this), 1);
 
     content_.bind(
-        {store_.tasks, store_.lists, store_.sessions, store_.now},
         [this] { return taskDetailContent(store_, id_, services_.clock.now(), services_.calendar); },
         [this](const ContentChange<TaskDetailContent>& change) { apply(change); });
     bindTaskText(store_, *title_, id_, TaskTextField::title);
@@ -114,11 +112,9 @@ void TaskDetailView::apply(const ContentChange<TaskDetailContent>& change) {
         // Nothing to edit: show an empty area and close, once, outside the store's notification.
         page_->hide();
         listMenu_->hide();
-        if (!closing_) {
-            closing_ = true;
-            QTimer::singleShot(0, this,
-                               [this] { withAnimation(Animation::tarnelFast, [&] { ui_.closeDetail(); }); });
-        }
+        if (!closing_)
+            closing_ = services_.queue.schedule(
+                0, [this] { withAnimation(Animation::tarnelFast, [&] { ui_.closeDetail(); }); });
         return;
     }
     if (change.changed(&TaskDetailContent::listMenu)) {

@@ -42,7 +42,7 @@ class TaskDetailView final : public QWidget {
     TarnelUI& ui_;
     ViewServices services_;
     UUID id_;
-    bool closing_ = false;
+    Subscription closing_; // once nothing is left to edit
     QWidget* page_;
     ListMenuButton* listMenu_;
     IconButton* star_;

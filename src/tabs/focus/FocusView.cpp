@@ -63,10 +63,8 @@ FocusView::FocusView(Store& store, ViewServices services, QWidget* parent, Anima
     summary_->setAlignment(Qt::AlignCenter);
     stack->addWidget(summary_, 0, Qt::AlignHCenter);
 
-    content_.bind(
-        {store_.timer, store_.now, store_.prefs, store_.sessions, store_.tasks},
-        [this] { return focusContent(store_, services_.today()); },
-        [this](const ContentChange<FocusContent>& change) { apply(change); });
+    content_.bind([this] { return focusContent(store_, services_.today()); },
+                  [this](const ContentChange<FocusContent>& change) { apply(change); });
 }
 
 QWidget* FocusView::buildControls() {

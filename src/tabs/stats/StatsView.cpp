@@ -54,10 +54,8 @@ StatsView::StatsView(Store& store, ViewServices services, QWidget* parent)
     frame->addWidget(clearScrollArea(content, this));
 
     // The live focus of a running timer moves with the store's clock.
-    figures_.bind(
-        {store_.sessions, store_.tasks, store_.timer, store_.now},
-        [this] { return statsFigures(store_, services_.calendar); },
-        [this](const ContentChange<StatsFigures>& change) { apply(change); });
+    figures_.bind([this] { return statsFigures(store_, services_.calendar); },
+                  [this](const ContentChange<StatsFigures>& change) { apply(change); });
     // Hidden (another tab on its way in, or the tarnel collapsed): figured out when shown.
     figures_.setLive(false);
 }

@@ -70,7 +70,6 @@ ListHeader::ListHeader(Store& store, QWidget* parent) : QWidget(parent), store_(
     row->addWidget(filter_);
 
     content_.bind(
-        {store_.lists, store_.prefs},
         [this] {
             return Content{listPickerLabel(store_), showsFilterMenu(store_)};
         },

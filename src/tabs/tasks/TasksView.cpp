@@ -63,7 +63,6 @@ TasksView::TasksView(Store& store, TarnelUI& ui, ViewServices services, QWidget*
     scroll_->viewport()->installEventFilter(this);
     rows_->installEventFilter(this);
     content_.bind(
-        {store_.tasks, store_.lists, store_.prefs, store_.sessions, store_.timer, store_.now, ui_.tourTaskID},
         [this] { return tasksContent(store_, ui_.tourTaskID.get(), showCompleted_, services_.today()); },
         [this](const ContentChange<TasksContent>& change) { apply(change); });
     observations_.watch({ui_.tourTaskID, ui_.tour}, [this] { showTourTask(); });
@@ -180,16 +179,8 @@ bool TasksView::eventFilter(QObject* watched, QEvent* event) {
     // scroll into view move the ones below them from where their estimates put them.
     // Looked at once the change is through: a row built by the scroll itself resizes the list.
     if ((watched == scroll_->viewport() || watched == rows_) && event->type() == QEvent::Resize &&
-        !tourTaskQueued_) {
-        tourTaskQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                tourTaskQueued_ = false;
-                showTourTask();
-            },
-            Qt::QueuedConnection);
-    }
+        !tourTaskSoon_)
+        services_.queue.debounce(tourTaskSoon_, 0, [this] { showTourTask(); });
     return QWidget::eventFilter(watched, event);
 }
 

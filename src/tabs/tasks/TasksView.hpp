@@ -63,7 +63,7 @@ class TasksView final : public QWidget {
     TarnelUI& ui_;
     ViewServices services_;
     bool showCompleted_ = false;
-    bool tourTaskQueued_ = false;
+    Subscription tourTaskSoon_;
 
     ListHeader* header_;
     AddTaskRow* addRow_;

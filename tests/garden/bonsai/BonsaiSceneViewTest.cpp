@@ -24,7 +24,7 @@ struct SceneViewTest : ::testing::Test {
     test::VirtualClock clock;
     test::FakeMainQueue queue{clock};
     BonsaiEngine engine{queue, {}, [](std::function<void()> job) { job(); }};
-    SceneFrames frames;
+    SceneFrames frames{queue};
     double now = 0;
     QWidget host;
 
@@ -154,10 +154,15 @@ TEST_F(SceneViewTest, TheFramesLetGoOfAllOfGlAndComeBackDrawingTheSame) {
     frames.whenReady([&] { told = true; });
     EXPECT_FALSE(told);
     EXPECT_TRUE(draw().isNull());
+    // The context is made on a thread of its own, in real time; the one waiting hears of it at
+    // the next look, on the queue.
     QElapsedTimer waited;
     waited.start();
-    while (!told && !waited.hasExpired(2 * SceneFrames::readyDeadlineMs))
+    while (!frames.ready() && !frames.unavailable() &&
+           !waited.hasExpired(1000 * SceneFrames::readyDeadlineSeconds))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(told);
+    queue.advance(SceneFrames::readyLookSeconds);
     EXPECT_TRUE(told);
     ASSERT_TRUE(frames.ready());
     EXPECT_EQ(draw(), before);
@@ -169,7 +174,7 @@ TEST(BonsaiTreeTest, ShowsTheCurrentTreeAndItsHelpStartsOpenWithTheVariableSetEv
     store.plant(4242);
     TarnelUI ui(store, bed.queue);
     BonsaiEngine engine{bed.queue, {}, [](std::function<void()> job) { job(); }};
-    SceneFrames frames;
+    SceneFrames frames{bed.queue};
     setenv("VESK_SHOW_HELP", "", 1);
     BonsaiTree screen(store, ui, engine, frames);
     unsetenv("VESK_SHOW_HELP");

@@ -18,7 +18,7 @@ TEST(RevealSatelliteTest, NothingOfTheContentShowsBesideTheOutlineWhileItOpensAn
     Store& store = bed.open();
     TarnelUI ui(store, bed.queue);
     BonsaiEngine engine{bed.queue, {}, [](std::function<void()> job) { job(); }};
-    SceneFrames frames;
+    SceneFrames frames{bed.queue};
     double now = 0;
     AnimationManager::shared().setTimeSource([&] { return now; });
     ui.expand(std::nullopt);

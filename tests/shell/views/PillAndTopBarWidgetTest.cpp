@@ -41,6 +41,20 @@ TEST_F(PillWidgetTest, PillSwapsTheLeafAndCountForTheTimerAndBack) {
     EXPECT_EQ(pill.content().trailing, "1");
 }
 
+TEST_F(PillWidgetTest, PillAndChipFollowTheFocusLengthOfAPausedPomodoro) {
+    store.start(TimerMode::pomodoro, std::nullopt);
+    bed.queue.advance(60);
+    store.pause();
+    CollapsedView pill(ui);
+    TimerChip chip(store);
+    EXPECT_EQ(pill.content().trailing, "24:00");
+    EXPECT_EQ(chip.look().clock, "24:00");
+    // Nothing ticks while paused: only the preference changes.
+    store.writePrefs([](Prefs& prefs) { prefs.focusMinutes = 40; });
+    EXPECT_EQ(pill.content().trailing, "39:00");
+    EXPECT_EQ(chip.look().clock, "39:00");
+}
+
 TEST_F(PillWidgetTest, PillRowTakesTheScreensTopHeight) {
     ui.setMetrics(ScreenMetrics{true, 185, 32});
     CollapsedView pill(ui);

@@ -190,7 +190,8 @@ TEST_F(TaskDetailViewTest, SubtasksAreAddedTickedAndRenamedInPlace) {
 TEST_F(TaskDetailViewTest, ATaskDeletedElsewhereClosesTheDetail) {
     show();
     store.deleteTask(id);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.detailID.get()) << "closed outside the store's notification";
+    queue.runDue();
     EXPECT_FALSE(ui.detailID.get());
 }
 

@@ -48,6 +48,7 @@ class TasksViewFixture : public ::testing::Test, protected StoreTestBed {
         runFrames(90);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
+        queue.runDue(); // what the views left for once the layout is through
     }
     void runFrames(int frames) {
         for (int i = 0; i < frames; ++i) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+// Reads one variable of the process environment; nothing when it is not set. Every variable
+// Vesk reads goes through one of these, and README.md lists each with what it does.
+using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The real process environment.
+EnvironmentLookup processEnvironment();
+
+// The user's base folders of the XDG rules.
+enum class XdgHome { data, config };
+
+// $XDG_DATA_HOME or $XDG_CONFIG_HOME when absolute (the rules ignore a relative one), otherwise
+// ~/.local/share or ~/.config under an absolute $HOME; nothing without either.
+std::optional<std::filesystem::path> xdgHome(XdgHome which, const EnvironmentLookup& environment);
+
+} // namespace vesk
