@@ -7,6 +7,7 @@
 #include "tabs/tasks/TasksView.hpp"
 
 #include <QApplication>
+#include <QImage>
 #include <QLayout>
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,31 @@ void BM_BuildAndLayOutTheList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildAndLayOutTheList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The tab opening on ten tasks, one of them with a title and notes of 1 MB each (Arg 1) or
+// short ones (Arg 0): built, laid out and painted once, as the panel shows it.
+void BM_OpenWithAHugeTitle(benchmark::State& state) {
+    FullList list(10);
+    const UUID id =
+        visibleOpenTasks(list.store->tasks.get(), list.store->lists.get(), list.store->prefs.get())[0].id;
+    std::string huge;
+    while (huge.size() < (1u << 20))
+        huge += "words of a pasted page ";
+    list.store->update(id, [&](TaskItem& task) {
+        task.title = state.range(0) ? huge : "Short";
+        task.notes = state.range(0) ? huge : "Short";
+    });
+    QImage picture(378, 420, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        TasksView view(*list.store, *list.ui,
+                       ViewServices{list.clock, list.calendar, list.queue, list.random});
+        view.resize(378, 420);
+        view.show();
+        layOut(view);
+        view.render(&picture);
+    }
+}
+BENCHMARK(BM_OpenWithAHugeTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One star toggled among 1,000 rows: the content is worked out again and one row changes.
 void BM_OneModelChange(benchmark::State& state) {
