@@ -24,7 +24,7 @@ Outcome heldByOther(const LockHolder& holder, const std::string& lockFile,
 }
 
 bool ownVesk(const LockHolder& holder) {
-    return holder.uid == ::getuid() && holder.command == "vesk";
+    return holder.uid == ::getuid() && (holder.sameProgram || holder.command == "vesk");
 }
 
 // Asks the Vesk that holds the lock to toggle its tarnel.

@@ -1,6 +1,7 @@
 #include "platform/LockHolder.hpp"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <pwd.h>
@@ -64,7 +65,10 @@ std::optional<LockHolder> LockHolder::of(int fd) {
     if (::stat(process.c_str(), &owner) != 0) return std::nullopt;
     std::string command = readAll(process + "/comm");
     if (!command.empty() && command.back() == '\n') command.pop_back();
-    return LockHolder{*pid, owner.st_uid, command};
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink(process + "/exe", error);
+    const bool same = !error && program == std::filesystem::read_symlink("/proc/self/exe", error) && !error;
+    return LockHolder{*pid, owner.st_uid, command, same};
 }
 
 std::string LockHolder::describe() const {

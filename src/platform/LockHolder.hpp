@@ -13,6 +13,7 @@ struct LockHolder {
     pid_t pid = 0;
     uid_t uid = 0;
     std::string command;
+    bool sameProgram = false; // runs the program this process runs
 
     // The holder of the lock on the file open at `fd`, when /proc tells.
     static std::optional<LockHolder> of(int fd);

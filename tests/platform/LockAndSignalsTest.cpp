@@ -30,6 +30,7 @@ TEST(DataFileLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
         ASSERT_TRUE(second.failure().holder.has_value());
         EXPECT_EQ(second.failure().holder->pid, ::getpid());
         EXPECT_EQ(second.failure().holder->uid, ::getuid());
+        EXPECT_TRUE(second.failure().holder->sameProgram);
     }
     EXPECT_TRUE(DataFileLock::acquire(data).ok());
 }
