@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <memory>
 #include <QLayout>
 #include <benchmark/benchmark.h>
 
@@ -72,16 +73,20 @@ void layOut(QWidget& view) {
     QApplication::sendPostedEvents();
 }
 
+// The tab as it opens: built, shown and laid out.
+std::unique_ptr<TasksView> openedTab(FullList& list) {
+    auto view = std::make_unique<TasksView>(*list.store, *list.ui,
+                                            ViewServices{list.clock, list.calendar, list.queue, list.random});
+    view->resize(378, 420);
+    view->show();
+    layOut(*view);
+    return view;
+}
+
 void BM_BuildAndLayOutTheList(benchmark::State& state) {
     FullList list(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        TasksView view(*list.store, *list.ui,
-                       ViewServices{list.clock, list.calendar, list.queue, list.random});
-        view.resize(378, 420);
-        view.show();
-        layOut(view);
-        benchmark::DoNotOptimize(view.content().groups.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openedTab(list)->content().groups.size());
 }
 BENCHMARK(BM_BuildAndLayOutTheList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -99,14 +104,8 @@ void BM_OpenWithAHugeTitle(benchmark::State& state) {
         task.notes = state.range(0) ? huge : "Short";
     });
     QImage picture(378, 420, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        TasksView view(*list.store, *list.ui,
-                       ViewServices{list.clock, list.calendar, list.queue, list.random});
-        view.resize(378, 420);
-        view.show();
-        layOut(view);
-        view.render(&picture);
-    }
+    for (auto _ : state)
+        openedTab(list)->render(&picture);
 }
 BENCHMARK(BM_OpenWithAHugeTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -30,13 +30,7 @@ jq -c 'del(.tasks[] | select(.title == "Typed then removed"))' "$TARNEL_DATA" > 
 cat "$work/edit.json" > "$TARNEL_DATA"
 copied() { ls "$TARNEL_DATA".before-merge-* > /dev/null 2>&1; }
 wait_until 30 "the removal was not kept aside" copied
-kill -TERM "$vpid"
-wait_until 3 "vesk did not end within 3 s of SIGTERM" gone "$vpid"
-set +e
-wait "$vpid"
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "exit status $status"
+quit closed 3
 in_file "Typed and kept" || fail "the task was lost: $(cat "$TARNEL_DATA")"
 [ ! -s "$TARNEL_DATA.lock" ] || fail "the lock file holds: $(cat "$TARNEL_DATA.lock")"
 echo "ok"
