@@ -7,9 +7,10 @@ namespace vesk::ShownText {
 // What the user wrote (a title, a list name, a note) as the tarnel draws it; the text itself,
 // in the model and the file, stays as written.
 
-// A line of the panel never shows more than this many characters, however narrow they are:
-// a title of a megabyte is cut before it is measured or laid out.
-constexpr int charactersPerLine = 1000;
+// A line of the panel never shows more than this many characters (at most about 500 points
+// wide, in fonts of 11 points and more, the narrowest marks take 2 points): a title of a
+// megabyte is cut before it is measured or laid out.
+constexpr int charactersPerLine = 300;
 
 // The first `lines` lines' worth of `text` (whole code points).
 QString cut(const QString& text, int lines = 1);

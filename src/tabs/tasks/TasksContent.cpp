@@ -18,8 +18,8 @@ namespace {
 constexpr double minimumShownFocusSeconds = 60;
 // A row shows two lines of title and one of note at most: what is beyond them is never copied
 // into the rows' contents, measured or laid out (a pasted page in a title keeps the list quick).
-constexpr std::size_t titleCharacters = 2000;
-constexpr std::size_t noteCharacters = 1000;
+constexpr std::size_t titleCharacters = 600;
+constexpr std::size_t noteCharacters = 300;
 
 std::string titleOrUntitled(const TaskItem& task) {
     return task.title.empty() ? "Untitled" : std::string(textBeginning(task.title, titleCharacters));
