@@ -5,6 +5,8 @@
 # ends it within 3 s with status 0 and an empty lock file.
 set -eu
 . "$(dirname "$0")/x_session.sh"
+# No runtime folder for its socket: a line to say at once, as well as of the outside edit.
+unset XDG_RUNTIME_DIR
 
 "$vesk" <&- >&- 2>&- &
 vpid=$!
