@@ -7,6 +7,8 @@
 #include "tabs/tasks/TasksView.hpp"
 
 #include <QApplication>
+#include <QImage>
+#include <memory>
 #include <QLayout>
 #include <benchmark/benchmark.h>
 
@@ -71,18 +73,41 @@ void layOut(QWidget& view) {
     QApplication::sendPostedEvents();
 }
 
+// The tab as it opens: built, shown and laid out.
+std::unique_ptr<TasksView> openedTab(FullList& list) {
+    auto view = std::make_unique<TasksView>(*list.store, *list.ui,
+                                            ViewServices{list.clock, list.calendar, list.queue, list.random});
+    view->resize(378, 420);
+    view->show();
+    layOut(*view);
+    return view;
+}
+
 void BM_BuildAndLayOutTheList(benchmark::State& state) {
     FullList list(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        TasksView view(*list.store, *list.ui,
-                       ViewServices{list.clock, list.calendar, list.queue, list.random});
-        view.resize(378, 420);
-        view.show();
-        layOut(view);
-        benchmark::DoNotOptimize(view.content().groups.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openedTab(list)->content().groups.size());
 }
 BENCHMARK(BM_BuildAndLayOutTheList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The tab opening on ten tasks, one of them with a title and notes of 1 MB each (Arg 1) or
+// short ones (Arg 0): built, laid out and painted once, as the panel shows it.
+void BM_OpenWithAHugeTitle(benchmark::State& state) {
+    FullList list(10);
+    const UUID id =
+        visibleOpenTasks(list.store->tasks.get(), list.store->lists.get(), list.store->prefs.get())[0].id;
+    std::string huge;
+    while (huge.size() < (1u << 20))
+        huge += "words of a pasted page ";
+    list.store->update(id, [&](TaskItem& task) {
+        task.title = state.range(0) ? huge : "Short";
+        task.notes = state.range(0) ? huge : "Short";
+    });
+    QImage picture(378, 420, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        openedTab(list)->render(&picture);
+}
+BENCHMARK(BM_OpenWithAHugeTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One star toggled among 1,000 rows: the content is worked out again and one row changes.
 void BM_OneModelChange(benchmark::State& state) {

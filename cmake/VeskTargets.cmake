@@ -1,8 +1,11 @@
 # Helpers shared by every layer: our warnings, one library per layer from its folder,
 # one test program per layer, one benchmark program per file.
 
+# Warnings fail the build where CI asks for it (VESK_WERROR, set by scripts/build from the
+# environment): a user's newer compiler may warn of what ours does not.
+option(VESK_WERROR "Fail the build on a warning" OFF)
 function(vesk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${VESK_WERROR}>:-Werror>)
 endfunction()
 
 # vesk_layer(<target> [QT] <folder>... [DEPS ...]): a static library of every .cpp under the folders;

@@ -1,6 +1,7 @@
 #include "app/DataFileClaim.hpp"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace vesk {
 
@@ -11,6 +12,19 @@ using Outcome = DataFileClaim::Outcome;
 Outcome besideRunning(const std::filesystem::path& dataFile, const std::string& why = {}) {
     std::cerr << "vesk: another Vesk is already running on " << dataFile.string() << why << "\n";
     return Outcome::refused;
+}
+
+// A process other than a Vesk of this account holds the lock: another account's Vesk in a shared
+// folder, or any other program.
+Outcome heldByOther(const LockHolder& holder, const std::string& lockFile,
+                    const std::filesystem::path& dataFile) {
+    std::cerr << "vesk: " << lockFile << " is locked by " << holder.describe()
+              << "; not starting, since it may be writing " << dataFile.string() << "\n";
+    return Outcome::refused;
+}
+
+bool ownVesk(const LockHolder& holder) {
+    return holder.uid == ::getuid() && (holder.sameProgram || holder.command == "vesk");
 }
 
 // Asks the Vesk that holds the lock to toggle its tarnel.
@@ -41,11 +55,14 @@ DataFileClaim DataFileClaim::settle(DataFileLock::Attempt attempt, const std::fi
         case DataFileLock::Status::noLocks:
             break;
         case DataFileLock::Status::heldElsewhere:
-            claim.outcome = handOver ? askRunning(place, dataFile) : besideRunning(dataFile);
+            if (const auto& holder = attempt.failure().holder; holder && !ownVesk(*holder))
+                claim.outcome = heldByOther(*holder, lockFile, dataFile);
+            else
+                claim.outcome = handOver ? askRunning(place, dataFile) : besideRunning(dataFile);
             return claim;
         case DataFileLock::Status::failed:
-            std::cerr << "vesk: cannot lock " << lockFile << ": " << attempt.reason()
-                      << "; not starting, since another Vesk may be writing " << dataFile.string() << "\n";
+            std::cerr << "vesk: the lock file " << lockFile << " cannot be taken: " << attempt.reason()
+                      << "; not starting, since another program may be writing " << dataFile.string() << "\n";
             return claim;
         }
     }

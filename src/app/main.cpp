@@ -4,6 +4,7 @@
 #include "app/AppDelegate.hpp"
 #include "devtools/DeveloperLaunch.hpp"
 #include "platform/QuitDeadline.hpp"
+#include "platform/StandardDescriptors.hpp"
 #include "platform/X11Display.hpp"
 #include "render/gl/EglContext.hpp"
 #include "shell/theme/Fonts.hpp"
@@ -72,6 +73,7 @@ int startApplication(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    vesk::StandardDescriptors::openClosedOnDevNull();
     // Standard error may be a pipe whose reader has gone (`vesk 2>&1 | head -n 1`): a line
     // written there must not end Vesk, unsaved.
     std::signal(SIGPIPE, SIG_IGN);

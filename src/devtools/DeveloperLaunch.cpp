@@ -24,9 +24,8 @@ namespace vesk {
 namespace {
 
 // Makes the tree with `seed` the current one, planting it with no cubes when the garden
-// lacks it. Seed 0 means "no current tree" everywhere else, so it is ignored.
+// lacks it; seed 0 too, which then shows no tree, as a current seed of 0 does everywhere.
 void forceSeed(Store& store, std::uint64_t seed, const Clock& clock, RandomSource& random) {
-    if (seed == 0) return;
     store.seed([&](Snapshot& data) {
         BonsaiProgress& progress = *data.bonsai;
         if (!treeWithSeed(progress, seed))

@@ -25,7 +25,8 @@ bool meansNoLocks(int error) {
 
 DataFileLock::NotHeld failure(int error) {
     return {{std::error_code(error, std::generic_category()).message()},
-            meansNoLocks(error) ? DataFileLock::Status::noLocks : DataFileLock::Status::failed};
+            meansNoLocks(error) ? DataFileLock::Status::noLocks : DataFileLock::Status::failed,
+            std::nullopt};
 }
 
 // The lock file, never through a symbolic link: one planted there would have the lock taken on
@@ -69,7 +70,7 @@ DataFileLock::Attempt DataFileLock::acquire(const std::filesystem::path& dataFil
     UniqueFd fd = openLockFile(path);
     if (!fd.valid()) return failure(errno);
     if (!lockAt(fd.get())) {
-        if (errno == EWOULDBLOCK) return NotHeld{{}, Status::heldElsewhere};
+        if (errno == EWOULDBLOCK) return NotHeld{{}, Status::heldElsewhere, LockHolder::of(fd.get())};
         return failure(errno);
     }
     return std::unique_ptr<DataFileLock>(new DataFileLock(std::move(fd), path));

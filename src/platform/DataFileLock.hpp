@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/runtime/Result.hpp"
+#include "platform/LockHolder.hpp"
 #include "platform/UniqueFd.hpp"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QSocketNotifier;
@@ -28,6 +30,7 @@ class DataFileLock {
             failed,        // the lock file cannot be used: whether another holds it is unknown
         };
         Status status = Status::failed;
+        std::optional<LockHolder> holder; // who has it, when the system tells
     };
     using Status = NotHeld::Status;
     using Attempt = Result<std::unique_ptr<DataFileLock>, NotHeld>;

@@ -37,12 +37,13 @@ gone() {
     ! kill -0 "$1" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
 
-# quit NAME: SIGTERM, the usual quit path, which saves; vesk must end with status 0. Quitting
-# waits for a thumbnail being drawn, which the software renderer of a busy machine can take a
-# minute or two over (its shaders are compiled first): the deadline only catches a hang.
+# quit NAME [SECONDS]: SIGTERM, the usual quit path, which saves; vesk must end with status 0,
+# within SECONDS when given. Quitting waits for a thumbnail being drawn, which the software
+# renderer of a busy machine can take a minute or two over (its shaders are compiled first):
+# without SECONDS the deadline only catches a hang.
 quit() {
     kill -TERM "$vpid"
-    wait_until 120 "$1: vesk did not quit on SIGTERM" gone "$vpid"
+    wait_until "${2:-120}" "$1: vesk did not quit within ${2:-120} s of SIGTERM" gone "$vpid"
     set +e
     wait "$vpid"
     status=$?

@@ -35,4 +35,10 @@ flock -n 9 || fail "could not lock the data file"
 play without_data > /dev/null
 exec 9>&-
 [ "$(ls -A "$XDG_DATA_HOME/Vesk")" = "data.json.lock" ] || fail "a scene without TARNEL_DATA wrote: $(ls -A "$XDG_DATA_HOME/Vesk")"
+# On the user's own data file: untouched, and the scene it saved in memory is what it finds
+# there, not the user's file taken for another program's edit from an earlier state.
+cp "$XDG_DATA_HOME/Tarnel/data.json" "$XDG_DATA_HOME/Vesk/data.json"
+play on_user_data > /dev/null
+cmp "$XDG_DATA_HOME/Tarnel/data.json" "$XDG_DATA_HOME/Vesk/data.json" || fail "the user's data file was written"
+[ ! -s "$work/on_user_data.err" ] || fail "a scene on the user's data said: $(cat "$work/on_user_data.err")"
 echo "ok: the scene took $took ms"

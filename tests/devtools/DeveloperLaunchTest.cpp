@@ -49,13 +49,14 @@ TEST(DeveloperLaunchTest, AForcedSeedPlantsOnlyAMissingTreeAndMakesItCurrent) {
     ASSERT_EQ(store.bonsai.get().garden.size(), 1u);
     EXPECT_EQ(store.bonsai.get().garden[0].cubesGrown, 0);
     EXPECT_EQ(store.bonsai.get().seed, 42u);
-    // 0 is "no current tree": no tree with it, and the current one stays.
+    // 0 like any other seed: planted and current (a current seed of 0 shows no tree).
     forceSeed("0");
-    EXPECT_EQ(store.bonsai.get().garden.size(), 1u);
-    EXPECT_EQ(store.bonsai.get().seed, 42u);
+    ASSERT_EQ(store.bonsai.get().garden.size(), 2u);
+    EXPECT_EQ(store.bonsai.get().garden[1].seed, 0u);
+    EXPECT_EQ(store.bonsai.get().seed, 0u);
     bed.queue.advance(1);
     ASSERT_EQ(bed.writes(), 1u);
-    EXPECT_EQ(bed.onDisk()->bonsai->seed, 42u);
+    EXPECT_EQ(bed.onDisk()->bonsai->seed, 0u);
 }
 
 } // namespace

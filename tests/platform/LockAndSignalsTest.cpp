@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +24,24 @@ TEST(DataFileLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
         auto first = DataFileLock::acquire(data);
         ASSERT_TRUE(first.ok());
         EXPECT_TRUE(std::filesystem::exists(DataFileLock::lockPath(data)));
-        EXPECT_EQ(DataFileLock::acquire(data).failure().status, Status::heldElsewhere);
+        const auto second = DataFileLock::acquire(data);
+        EXPECT_EQ(second.failure().status, Status::heldElsewhere);
+        // Named, so that a refusal can say who is in the way.
+        ASSERT_TRUE(second.failure().holder.has_value());
+        EXPECT_EQ(second.failure().holder->pid, ::getpid());
+        EXPECT_EQ(second.failure().holder->uid, ::getuid());
+        EXPECT_TRUE(second.failure().holder->sameProgram);
     }
     EXPECT_TRUE(DataFileLock::acquire(data).ok());
+}
+
+TEST(DataFileLockTest, TheHolderIsTheProcessOfTheFlockOnThatFile) {
+    const std::string locks = "1: POSIX  ADVISORY  WRITE 11 fd:01:77 0 EOF\n"
+                              "2: FLOCK  ADVISORY  WRITE 22 fd:02:77 0 EOF\n"
+                              "3: FLOCK  ADVISORY  WRITE 33 fd:01:77 0 EOF\n"
+                              "3: -> FLOCK  ADVISORY  WRITE 44 fd:01:77 0 EOF\n";
+    EXPECT_EQ(LockHolder::inLocks(locks, makedev(0xfd, 1), 77), 33);
+    EXPECT_EQ(LockHolder::inLocks(locks, makedev(0xfd, 1), 78), std::nullopt);
 }
 
 TEST(DataFileLockTest, ALinkAndItsTargetShareOneLock) {

@@ -1,6 +1,7 @@
 #include "shell/controls/MenuStyle.hpp"
 
 #include "shell/controls/ThemedMenu.hpp"
+#include "shell/theme/ShownText.hpp"
 #include "shell/theme/Symbols.hpp"
 #include "shell/theme/Theme.hpp"
 
@@ -33,8 +34,9 @@ QPainterPath rounded(const QRectF& rect, double radius) {
     return path;
 }
 
+// A task's title or a list's name, drawn as the user's text is.
 QString visibleTitle(const QStyleOptionMenuItem& item) {
-    return item.text.section('\t', 0, 0);
+    return ShownText::visible(ShownText::cut(item.text.section('\t', 0, 0)));
 }
 
 constexpr int titleFlags = Qt::TextShowMnemonic | Qt::TextSingleLine;
@@ -90,7 +92,7 @@ void drawItem(QPainter& painter, const QStyleOptionMenuItem& item, const QAction
     painter.setPen(color);
     const QString shown = QFontMetricsF(item.font).elidedText(visibleTitle(item), Qt::ElideRight,
                                                               title.width(), Qt::TextShowMnemonic);
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | titleFlags, shown);
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | titleFlags, ShownText::isolated(shown));
 
     if (item.menuItemType == QStyleOptionMenuItem::SubMenu)
         drawArrow(painter, QPointF(row.right() - 10, row.center().y()),

@@ -1,5 +1,6 @@
 #include "shell/controls/TextField.hpp"
 
+#include "shell/theme/ShownText.hpp"
 #include "shell/theme/TextDirection.hpp"
 #include "shell/theme/Theme.hpp"
 
@@ -100,7 +101,8 @@ bool TextField::paintShortened() {
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(line,
                      TextDirection::drawFlags(text(), Qt::AlignLeft | Qt::AlignTop) | Qt::TextSingleLine,
-                     metrics.elidedText(text(), Qt::ElideRight, line.width()));
+                     ShownText::isolated(metrics.elidedText(ShownText::visible(ShownText::cut(text())),
+                                                            Qt::ElideRight, line.width())));
     return true;
 }
 
@@ -186,7 +188,8 @@ bool GrowingTextEdit::paintShortened() {
             const QString rest = toPlainText().mid(block.position() + line.textStart()).simplified();
             const QRectF place(0, top.y() + line.y(), viewport()->width(), line.height());
             painter.drawText(place, TextDirection::drawFlags(rest, Qt::AlignLeft | Qt::AlignTop),
-                             QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, place.width()));
+                             ShownText::isolated(QFontMetricsF(font()).elidedText(
+                                 ShownText::visible(ShownText::cut(rest)), Qt::ElideRight, place.width())));
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "shell/controls/TextLabel.hpp"
 
 #include "shell/anim/PresencePainter.hpp"
+#include "shell/theme/ShownText.hpp"
 #include "shell/theme/TabularText.hpp"
 #include "shell/theme/TextDirection.hpp"
 
@@ -11,7 +12,8 @@
 namespace vesk {
 
 TextLabel::TextLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-    : QWidget(parent), text_(text), font_(font), color_(color) {
+    : QWidget(parent), text_(text), shown_(ShownText::visible(ShownText::cut(text))), font_(font),
+      color_(color) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -19,6 +21,7 @@ TextLabel::TextLabel(const QString& text, const QFont& font, const QColor& color
 void TextLabel::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    shown_ = ShownText::visible(ShownText::cut(text));
     updateGeometry();
     update();
 }
@@ -48,7 +51,7 @@ void TextLabel::setTabularDigits(bool tabular) {
 
 QSize TextLabel::sizeHint() const {
     const QFontMetricsF metrics(font_);
-    const double width = tabular_ ? TabularText::width(font_, text_) : metrics.horizontalAdvance(text_);
+    const double width = tabular_ ? TabularText::width(font_, text_) : metrics.horizontalAdvance(shown_);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height()))};
 }
 
@@ -63,8 +66,8 @@ void TextLabel::paintEvent(QPaintEvent*) {
     p.setPen(color_);
     const QFontMetricsF metrics(font_);
     if (!tabular_) {
-        p.drawText(rect(), TextDirection::drawFlags(text_, alignment_),
-                   metrics.elidedText(text_, Qt::ElideRight, width()));
+        p.drawText(rect(), TextDirection::drawFlags(shown_, alignment_),
+                   ShownText::isolated(metrics.elidedText(shown_, Qt::ElideRight, width())));
         return;
     }
     const double x = TabularText::alignedLeft(alignment_, width(), TabularText::width(font_, text_));

@@ -8,9 +8,10 @@
 namespace vesk {
 
 // One line of painted text in a theme colour, elided at the end when its frame is too
-// narrow; with tabular digits (counts, clocks) every digit takes one width and the text is
-// never elided. A left alignment is the leading one: text in a right-to-left script goes to
-// the right. Paints with the presence of its ancestors like every other painted view.
+// narrow, drawn as the user's text is (ShownText: cut to a line's worth, control characters
+// made visible, isolated in its own direction); with tabular digits (counts, clocks) every digit takes one
+// width and the text is never elided. A left alignment is the leading one: text in a right-to-left script
+// goes to the right. Paints with the presence of its ancestors like every other painted view.
 class TextLabel : public QWidget {
   public:
     TextLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
@@ -31,6 +32,7 @@ class TextLabel : public QWidget {
 
   private:
     QString text_;
+    QString shown_; // what of text_ is drawn
     QFont font_;
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;

@@ -1,6 +1,7 @@
 #include "shell/controls/WrappedText.hpp"
 
 #include "shell/anim/Presence.hpp"
+#include "shell/theme/ShownText.hpp"
 #include "shell/theme/TextDirection.hpp"
 
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@ namespace vesk {
 
 WrappedText::WrappedText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
     : QWidget(parent), text_(text), font_(font), color_(color) {
+    reshow();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Not Fixed: that would hold it to the one line of its size hint.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -23,6 +25,7 @@ WrappedText::WrappedText(const QString& text, const QFont& font, const QColor& c
 void WrappedText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    reshow();
     measuredWidth_ = -1;
     updateGeometry();
     update();
@@ -36,13 +39,18 @@ void WrappedText::setColor(const QColor& color) {
 
 void WrappedText::setMaximumLines(int lines) {
     maximumLines_ = std::max(0, lines);
+    reshow();
     measuredWidth_ = -1;
     updateGeometry();
     update();
 }
 
+void WrappedText::reshow() {
+    shown_ = ShownText::visible(maximumLines_ > 0 ? ShownText::cut(text_, maximumLines_) : text_);
+}
+
 QStringList WrappedText::lines(int width) const {
-    QString laidOut = text_;
+    QString laidOut = shown_;
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laidOut, font_);
     QTextOption option;
@@ -54,7 +62,7 @@ QStringList WrappedText::lines(int width) const {
         line.setLineWidth(std::max(1, width));
         if (maximumLines_ > 0 && shown.size() + 1 == maximumLines_) {
             // The last line takes the rest of the text, cut short.
-            const QString rest = text_.mid(line.textStart()).simplified();
+            const QString rest = shown_.mid(line.textStart()).simplified();
             shown << QFontMetricsF(font_).elidedText(rest, Qt::ElideRight, width);
             break;
         }
@@ -82,7 +90,7 @@ int WrappedText::heightForWidth(int width) const {
 QSize WrappedText::sizeHint() const {
     // As wide as one line would be; a narrower layout wraps it.
     const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(shown_))),
             static_cast<int>(std::ceil(metrics.height()))};
 }
 
@@ -98,10 +106,12 @@ void WrappedText::paintEvent(QPaintEvent*) {
     painter.setPen(color_);
     const QFontMetricsF metrics(font_);
     // The whole paragraph starts where its own direction does.
-    const int flags = TextDirection::drawFlags(text_, Qt::AlignLeft | Qt::AlignTop);
+    const int flags = TextDirection::drawFlags(shown_, Qt::AlignLeft | Qt::AlignTop);
+    const bool rightToLeft = shown_.isRightToLeft();
     double top = 0;
     for (const QString& line : lines(width())) {
-        painter.drawText(QRectF(0, top, width(), metrics.height()), flags, line);
+        painter.drawText(QRectF(0, top, width(), metrics.height()), flags,
+                         ShownText::isolated(line, rightToLeft));
         top += metrics.height() + metrics.leading();
     }
 }

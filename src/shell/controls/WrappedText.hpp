@@ -10,7 +10,9 @@ namespace vesk {
 // A paragraph of painted text that wraps at word boundaries onto as many lines as its width
 // needs, or onto at most `maximumLines`, the last one then cut short with an ellipsis; its
 // height follows the width. Line breaks in the text break the line; text in a right-to-left
-// script is aligned to the right. Painted with the presence of its ancestors. One line that
+// script is aligned to the right. With `maximumLines`, only those lines' worth of the text is
+// laid out; every line is drawn as the user's text is (ShownText). Painted with the presence of
+// its ancestors. One line that
 // never wraps is a TextLabel.
 class WrappedText final : public QWidget {
   public:
@@ -37,7 +39,10 @@ class WrappedText final : public QWidget {
     // The text of each line shown at `width`.
     QStringList lines(int width) const;
 
+    void reshow();
+
     QString text_;
+    QString shown_; // what of text_ is laid out and drawn
     QFont font_;
     QColor color_;
     int maximumLines_ = 0;

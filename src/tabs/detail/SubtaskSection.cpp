@@ -55,7 +55,7 @@ SubtaskRow::SubtaskRow(Store& store, const TaskItem& subtask, QWidget* parent)
 void SubtaskRow::refresh(const TaskItem& subtask) {
     const bool done = subtask.completedAt.has_value();
     check_->setDone(done);
-    if (title_->text().toStdString() != subtask.title) title_->setText(QString::fromStdString(subtask.title));
+    if (const QString shown = editablePart(subtask.title); title_->text() != shown) title_->setText(shown);
     title_->setTextColor(done ? Theme::text3() : Theme::text());
     title_->setStruckThrough(done);
 }

@@ -125,10 +125,10 @@ void TaskDetailView::apply(const ContentChange<TaskDetailContent>& change) {
         star_->setIcon(task->starred ? "star.fill" : "star");
         star_->setTint(task->starred ? Theme::star() : Theme::text2());
         const bool done = task->completedAt.has_value();
-        title_->showText(QString::fromStdString(task->title));
+        title_->showText(editablePart(task->title));
         title_->setTextColor(done ? Theme::text2() : Theme::text());
         title_->setStruckThrough(done);
-        notes_->showText(QString::fromStdString(task->notes));
+        notes_->showText(editablePart(task->notes));
     }
     if (change.changed(&TaskDetailContent::task) || change.changed(&TaskDetailContent::today))
         due_->refresh(task->due);

@@ -3,6 +3,7 @@
 #include "core/format/Fmt.hpp"
 #include "core/model/TaskOrder.hpp"
 #include "core/model/TaskViews.hpp"
+#include "core/model/TextBeginning.hpp"
 #include "core/model/TimerReadings.hpp"
 #include "core/store/Store.hpp"
 
@@ -15,9 +16,13 @@ namespace vesk {
 namespace {
 
 constexpr double minimumShownFocusSeconds = 60;
+// A row shows two lines of title and one of note at most: what is beyond them is never copied
+// into the rows' contents, measured or laid out (a pasted page in a title keeps the list quick).
+constexpr std::size_t titleCharacters = 600;
+constexpr std::size_t noteCharacters = 300;
 
 std::string titleOrUntitled(const TaskItem& task) {
-    return task.title.empty() ? "Untitled" : task.title;
+    return task.title.empty() ? "Untitled" : std::string(textBeginning(task.title, titleCharacters));
 }
 
 // Seconds of focus per task, the current run included: what focusTime gives for
@@ -43,7 +48,7 @@ struct RowFacts {
         row.id = task.id;
         row.title = titleOrUntitled(task);
         row.untitled = task.title.empty();
-        row.note = task.notes;
+        row.note = textBeginning(task.notes, noteCharacters);
         std::replace(row.note.begin(), row.note.end(), '\n', ' ');
         if (task.due) row.due = DueDate{*task.due, today};
         row.inFocus = timedTaskID == task.id;

@@ -10,6 +10,7 @@
 #include "support/StoreTestBed.hpp"
 #include "tabs/detail/DueDateSection.hpp"
 #include "tabs/detail/SubtaskSection.hpp"
+#include "tabs/detail/TaskTextBinding.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,6 +59,18 @@ TEST_F(TaskDetailViewTest, TypingWritesTheStoreOnEachKeyAndSavesOnceAfterTheLast
     test::pressKey(detail.titleField(), Qt::Key_Return);
     EXPECT_EQ(taskWithID(store.tasks.get(), id)->title, "Plan week"); // no line break
     EXPECT_TRUE(detail.notesField()->hasFocus());
+}
+
+TEST_F(TaskDetailViewTest, AHugeTitleShowsItsBeginningAndKeepsTheRestThroughEdits) {
+    const std::string rest(50000, 'r');
+    test::edit(store, &Snapshot::tasks,
+               [&](auto& all) { all[0].title = std::string(editableCharacters, 'w') + rest; });
+    TaskDetailView& detail = show();
+    EXPECT_EQ(detail.titleField()->toPlainText().size(), static_cast<qsizetype>(editableCharacters));
+    detail.titleField()->setFocus();
+    detail.titleField()->moveCursor(QTextCursor::Start);
+    test::typeText(detail.titleField(), "A");
+    EXPECT_EQ(taskWithID(store.tasks.get(), id)->title, "A" + std::string(editableCharacters, 'w') + rest);
 }
 
 TEST_F(TaskDetailViewTest, TabMovesTheKeyboardAndReturnPutsTheCaretAfterTheNotes) {

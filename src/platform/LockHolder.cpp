@@ -1,0 +1,85 @@
+#include "platform/LockHolder.hpp"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pwd.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename Number> bool parse(std::string_view text, Number& value, int base) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "fd:01:123456": the device's major and minor number in hexadecimal, the inode in decimal.
+bool sameFile(std::string_view where, dev_t device, ino_t inode) {
+    const auto first = where.find(':');
+    const auto second = where.find(':', first + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos) return false;
+    unsigned high = 0;
+    unsigned low = 0;
+    ino_t number = 0;
+    return parse(where.substr(0, first), high, 16) &&
+           parse(where.substr(first + 1, second - first - 1), low, 16) &&
+           parse(where.substr(second + 1), number, 10) && high == major(device) && low == minor(device) &&
+           number == inode;
+}
+
+} // namespace
+
+std::optional<pid_t> LockHolder::inLocks(std::string_view locks, dev_t device, ino_t inode) {
+    std::istringstream lines{std::string(locks)};
+    for (std::string line; std::getline(lines, line);) {
+        // "1: FLOCK  ADVISORY  WRITE 4242 fd:01:123456 0 EOF"; a waiter's line has "->" after
+        // the number and holds nothing.
+        std::istringstream words(line);
+        const std::vector<std::string> w{std::istream_iterator<std::string>(words),
+                                         std::istream_iterator<std::string>()};
+        if (w.size() < 6 || w[1] != "FLOCK") continue;
+        pid_t pid = 0;
+        if (parse(std::string_view(w[4]), pid, 10) && pid > 0 && sameFile(w[5], device, inode)) return pid;
+    }
+    return std::nullopt;
+}
+
+std::optional<LockHolder> LockHolder::of(int fd) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) return std::nullopt;
+    const auto pid = inLocks(readAll("/proc/locks"), file.st_dev, file.st_ino);
+    if (!pid) return std::nullopt;
+    const std::string process = "/proc/" + std::to_string(*pid);
+    struct stat owner {};
+    if (::stat(process.c_str(), &owner) != 0) return std::nullopt;
+    std::string command = readAll(process + "/comm");
+    if (!command.empty() && command.back() == '\n') command.pop_back();
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink(process + "/exe", error);
+    const bool same = !error && program == std::filesystem::read_symlink("/proc/self/exe", error) && !error;
+    return LockHolder{*pid, owner.st_uid, command, same};
+}
+
+std::string LockHolder::describe() const {
+    std::string account = std::to_string(uid);
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        account = found->pw_name;
+    return (command.empty() ? "a process" : command) + " (process " + std::to_string(pid) +
+           ") of the account " + account;
+}
+
+} // namespace vesk
