@@ -12,16 +12,15 @@
 
 namespace vesk {
 
-class RandomSource;
-
 // What a reader needs for the defaults that are not constants.
 struct ReadContext {
     Date now;
-    RandomSource* ids = nullptr;      // the kernel's source when null
-    DecodeFailure* failure = nullptr; // where a reading that fails stopped, when wanted
-
-    UUID newID() const { return ids ? UUID::random(*ids) : UUID::random(); }
 };
+
+// The default of an id that a task is read without: a new random one, drawn once the whole
+// document has read, in the order of the tasks, so that a reading that fails or reads a value
+// again draws nothing for what it drops.
+struct NewRandomID {};
 
 // The keys of every persisted type, listed once for reading and writing. `visit` hands each
 // field to `fields` in declared order:
@@ -41,7 +40,7 @@ template <> struct DocumentLayout<TaskList> {
 
 template <> struct DocumentLayout<TaskItem> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& task) {
-        fields.lenient("id", task.id, [](const ReadContext& context) { return context.newID(); });
+        fields.lenient("id", task.id, NewRandomID{});
         fields.lenient("listID", task.listID, [](const ReadContext&) { return UUID::unknown; });
         fields.lenient("parentID", task.parentID);
         fields.lenient("title", task.title);

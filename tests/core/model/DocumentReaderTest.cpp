@@ -1,10 +1,8 @@
-// The streaming reader against the tree reader: on every corpus document and on thousands of
-// byte-level damages of them, the same values, the same refusals of what is not JSON, and no
-// value where the tree finds a broken rule.
-#include "core/model/DocumentStreamReader.hpp"
+// The reader on every corpus document and on thousands of byte-level damages of them: nothing
+// from bytes that are not JSON, and what it reads written back reads back the same.
+#include "core/model/DocumentReader.hpp"
 
 #include "core/model/DocumentCoding.hpp"
-#include "core/model/DocumentReader.hpp"
 #include "support/FakeRandom.hpp"
 
 #include <filesystem>
@@ -34,38 +32,18 @@ std::string fileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-std::string written(const Snapshot& snapshot) {
-    return encodeSnapshot(snapshot);
-}
-
-std::string written(const ListsAndTasks& edit) {
-    return encodeSnapshot(Snapshot{edit.lists.value_or(std::vector<TaskList>{}),
-                                   edit.tasks.value_or(std::vector<TaskItem>{})}) +
-           (edit.lists ? "+lists" : "") + (edit.tasks ? "+tasks" : "");
-}
-
-// Both readers draw the ids of tasks without one from equal sources.
-template <class Result>
-void expectSameReading(const std::string& bytes, const nlohmann::json& tree,
-                       std::optional<Result> (*stream)(std::string_view, const ReadContext&),
-                       Result (*readTree)(const nlohmann::json&, const ReadContext&)) {
-    std::optional<Result> treeValue;
-    test::FakeRandom treeIds;
-    if (!tree.is_discarded()) try {
-            treeValue = readTree(tree, ReadContext{now, &treeIds});
-        } catch (const DocumentError&) {
-        }
-    test::FakeRandom ids;
-    try {
-        const auto streamed = stream(bytes, ReadContext{now, &ids});
-        ASSERT_EQ(streamed.has_value(), !tree.is_discarded()) << bytes;
-        if (streamed) {
-            ASSERT_TRUE(treeValue) << bytes;
-            EXPECT_EQ(written(*streamed), written(*treeValue)) << bytes;
-        }
-    } catch (const DocumentError&) {
-        EXPECT_FALSE(treeValue) << bytes;
-    }
+// JSON as any parser takes it, refusing what nests too deep; a NUL byte ends the text for nlohmann
+// alone, so bytes holding one are left out.
+bool isJson(const std::string& bytes) {
+    std::size_t depth = 0;
+    const auto bounded = [&](int level, nlohmann::json::parse_event_t event, const nlohmann::json&) {
+        const bool starts = event == nlohmann::json::parse_event_t::object_start ||
+                            event == nlohmann::json::parse_event_t::array_start;
+        if (starts) depth = std::max(depth, static_cast<std::size_t>(level) + 1);
+        return true;
+    };
+    const auto tree = nlohmann::json::parse(bytes, bounded, /*allow_exceptions=*/false);
+    return !tree.is_discarded() && depth <= maximumNesting;
 }
 
 std::vector<std::string> damaged(const std::string& bytes) {
@@ -83,24 +61,31 @@ std::vector<std::string> damaged(const std::string& bytes) {
     return damages;
 }
 
-TEST(DocumentStreamReaderTest, ReadsWhatTheTreeReadsOnTheCorpusAndItsDamages) {
+TEST(DocumentReaderTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
     std::vector<std::string> documents = {oddDocument};
     for (const char* target : {"fuzz_snapshot", "fuzz_merge"})
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VESK_SOURCE_DIR) /
                                                                      "tests/fuzz/corpus" / target))
             documents.push_back(fileBytes(entry.path()));
-    ASSERT_TRUE(streamSnapshot(oddDocument, ReadContext{now}));
+    ASSERT_TRUE(decodeSnapshot(oddDocument, now));
     for (const std::string& document : documents)
         for (const std::string& bytes : damaged(document)) {
-            const auto tree = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-            expectSameReading<Snapshot>(bytes, tree, streamSnapshot, readSnapshot);
-            expectSameReading<ListsAndTasks>(bytes, tree, streamListsAndTasks, readListsAndTasks);
+            if (bytes.find('\0') != std::string::npos) continue;
+            const auto snapshot = decodeSnapshot(bytes, now);
+            if (!isJson(bytes)) {
+                EXPECT_FALSE(snapshot) << bytes;
+                EXPECT_FALSE(decodeListsAndTasks(bytes, now)) << bytes;
+            } else if (snapshot) {
+                const auto back = decodeSnapshot(encodeSnapshot(*snapshot), now);
+                ASSERT_TRUE(back) << bytes;
+                EXPECT_EQ(encodeSnapshot(*back), encodeSnapshot(*snapshot)) << bytes;
+            }
         }
 }
 
 // The tree keeps the last of two equal keys, even over a value that breaks a rule; decoding
 // gives its reading, with the ids it would have drawn.
-TEST(DocumentStreamReaderTest, AKeyGivenTwiceIsReadAsTheTreeReadsIt) {
+TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
     const std::string bytes = R"({"lists": [], "tasks": [{"title": "first"}], "sessions": [], "timer": {},
                                   "prefs": {}, "tasks": [{"title": "kept"}]})";
     test::FakeRandom ids;
