@@ -71,6 +71,10 @@ class ObjectWriter {
         if (field) required(key, *field);
     }
 
+    void lenient(const char* key, const std::string& field, TextOrEmpty) {
+        if (!field.empty()) required(key, field);
+    }
+
     // JSON has no form for NaN or infinity, and nlohmann would write null, which the reader
     // rejects. Where the key may be missing, leaving it out reads back as its default (a task's
     // NaN order stays NaN); where it is required, 0 stands in: such seconds only come from

@@ -59,6 +59,7 @@ struct ListsAndTasks {
     std::optional<std::vector<TaskItem>> tasks;
     // The document's own members that a Snapshot does not know either.
     UnknownMembers unknown{};
+    std::string revision{};
 };
 
 std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -21,6 +22,12 @@ struct ReadContext {
 // document has read, in the order of the tasks, so that a reading that fails or reads a value
 // again draws nothing for what it drops.
 struct NewRandomID {};
+
+// The default of a text that only names something and is never worth the document: a value of
+// any other kind reads as missing, and a missing or empty one is not written.
+struct TextOrEmpty {
+    std::string operator()(const ReadContext&) const { return {}; }
+};
 
 // The keys of every persisted type, listed once for reading and writing. `visit` hands each
 // field to `fields` in declared order:
@@ -131,6 +138,8 @@ template <> struct DocumentLayout<Snapshot> {
         fields.required("timer", snapshot.timer);
         fields.required("prefs", snapshot.prefs);
         fields.lenient("bonsai", snapshot.bonsai);
+        // The saved state the document is, which another program's edit carries back.
+        fields.lenient("revision", snapshot.revision, TextOrEmpty{});
     }
 };
 
@@ -138,6 +147,7 @@ template <> struct DocumentLayout<ListsAndTasks> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& edit) {
         fields.lenient("lists", edit.lists);
         fields.lenient("tasks", edit.tasks);
+        fields.lenient("revision", edit.revision, TextOrEmpty{});
     }
 };
 

@@ -179,6 +179,12 @@ class Reading {
         template <class T, class Fallback> void lenient(const char* key, T& field, Fallback) {
             required(key, field);
         }
+        void lenient(const char*, std::string& field, TextOrEmpty) {
+            at_[count_] = &field;
+            readers_[count_++] = [](Reading& reading, od::value& value, void* at) {
+                reading.readTextOrEmpty(value, *static_cast<std::string*>(at));
+            };
+        }
 
         void readField(Reading& reading, std::size_t field, od::value& value) const {
             readers_[field](reading, value, at_[field]);
@@ -242,6 +248,13 @@ class Reading {
     }
 
     void read(od::value& value, std::string& out) { out.assign(text(value)); }
+
+    void readTextOrEmpty(od::value& value, std::string& out) {
+        if (json(value.type()) == od::json_type::string)
+            read(value, out);
+        else
+            passOver(value);
+    }
 
     void read(od::value& value, bool& out) {
         out = expect(value.get_bool(), value, "expected true or false");

@@ -178,6 +178,10 @@ class Members {
         }
     }
 
+    void lenient(const char* key, const std::string& field, TextOrEmpty) {
+        add(key, field.empty() ? nullptr : &field, &writeErased<std::string>);
+    }
+
     void required(const char* key, const double& field) { add(key, &field, &writeFiniteOrZero); }
 
     // A left-out number reads back as its default: a task's NaN order stays NaN.

@@ -6,6 +6,7 @@
 #include "core/model/TimerModels.hpp"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vesk {
@@ -20,7 +21,10 @@ struct Snapshot {
     // The store always writes it; a document without it leaves the store's ledger alone.
     std::optional<BonsaiProgress> bonsai{};
     UnknownMembers unknown{}; // of the document itself
+    std::string revision{};   // the saved state the document is; empty when it names none
 };
+
+inline const std::string noRevision;
 
 // The same document as the store holds it, with a ledger always present: saved without first
 // copying every task and session into a Snapshot.
@@ -32,6 +36,7 @@ struct SnapshotParts {
     const Prefs& prefs;
     const BonsaiProgress& bonsai;
     const UnknownMembers& unknown;
+    const std::string& revision = noRevision;
 };
 
 } // namespace vesk

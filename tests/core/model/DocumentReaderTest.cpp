@@ -102,5 +102,29 @@ TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
     EXPECT_EQ(edit->tasks->at(1).title, "");
 }
 
+// The saved state a document names is read from a string alone; any other value names none and
+// costs nothing of the document. It is written where its key sorts, and only when there is one.
+TEST(DocumentReaderTest, TheRevisionIsAStringOrNothing) {
+    const std::string rest = R"("lists": [], "tasks": [], "sessions": [], "timer": {}, "prefs": {})";
+    const auto named = decodeSnapshot("{" + rest + R"(, "revision": "r-7"})", now);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->revision, "r-7");
+    EXPECT_TRUE(named->unknown.empty());
+    EXPECT_EQ(decodeListsAndTasks(R"({"revision": "r-7"})", now)->revision, "r-7");
+    for (const char* other : {"null", "7", "[\"r\"]", "{\"r\": 1}", "true"}) {
+        const auto snapshot = decodeSnapshot("{" + rest + ", \"revision\": " + other + "}", now);
+        ASSERT_TRUE(snapshot) << other;
+        EXPECT_EQ(snapshot->revision, "") << other;
+        EXPECT_TRUE(snapshot->unknown.empty()) << other;
+    }
+    EXPECT_FALSE(decodeSnapshot("{" + rest + R"(, "revision": [1 2]})", now));
+
+    const std::string bytes = encodeSnapshot(*named);
+    EXPECT_LT(bytes.find("\"prefs\""), bytes.find("\"revision\": \"r-7\""));
+    EXPECT_LT(bytes.find("\"revision\""), bytes.find("\"sessions\""));
+    EXPECT_EQ(decodeSnapshot(bytes, now)->revision, "r-7");
+    EXPECT_EQ(encodeSnapshot(Snapshot{}).find("revision"), std::string::npos);
+}
+
 } // namespace
 } // namespace vesk
