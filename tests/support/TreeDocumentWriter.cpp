@@ -106,6 +106,14 @@ json toJson(const Model& model) {
     DocumentLayout<Model>::visit(fields, model);
     if constexpr (requires { model.unknown; }) {
         for (const auto& [key, value] : model.unknown) {
+            // A known key holds the text of a date the clock cannot hold, which stands in for the
+            // value while that stays at the end of the clock's span.
+            if (knowsKey<Model>(key)) {
+                const bool atEdge =
+                    object.contains(key) && (object[key] == IsoDate::format(IsoDate::earliest) ||
+                                             object[key] == IsoDate::format(IsoDate::latest));
+                if (!atEdge) continue;
+            }
             if (!unknownTexts) {
                 object[key] = json::parse(value);
                 continue;

@@ -285,9 +285,11 @@ class Reading {
     }
 
     void read(od::value& value, Date& out) {
-        const auto date = IsoDate::parse(text(value));
+        const std::string_view written = text(value);
+        const auto date = IsoDate::parse(written);
         if (!date) throw RuleBroken{"malformed date", value.raw_json_token().data()};
         out = *date;
+        if (!IsoDate::holds(written)) beyondClock_.assign(written);
     }
 
     void read(od::value& value, UUID& out) {
@@ -369,9 +371,18 @@ class Reading {
             if (json(memberValue.is_null())) continue;
             slots.readField(*this, index, memberValue);
             present |= bit;
+            if (!beyondClock_.empty()) keepAsWritten(out, key);
         }
         Completion completion(*this, present);
         DocumentLayout<Model>::visit(completion, out);
+    }
+
+    // A date the clock cannot hold reads as the nearer end of its span; its text is kept among
+    // the object's other members under its own key, and written back in its place for as long as
+    // the value stays at that end.
+    template <class Model> void keepAsWritten(Model& out, std::string_view key) {
+        if constexpr (requires { out.unknown; }) out.unknown[std::string(key)] = '"' + beyondClock_ + '"';
+        beyondClock_.clear();
     }
 
     // A member whose key the model does not know: checked and passed over, and kept where the
@@ -437,6 +448,7 @@ class Reading {
     std::size_t depth_ = 0;
     std::vector<UUID*> owedIds_;
     std::string escapedKey_;
+    std::string beyondClock_; // the text of the last date read, when the clock cannot hold it
 };
 
 // The bytes with the room after them that the parser reads ahead into: in place when the string

@@ -3,6 +3,7 @@
 #include "core/model/DocumentReader.hpp"
 
 #include "core/model/DocumentCoding.hpp"
+#include "core/model/IsoDate.hpp"
 #include "support/FakeRandom.hpp"
 
 #include <filesystem>
@@ -124,6 +125,35 @@ TEST(DocumentReaderTest, TheRevisionIsAStringOrNothing) {
     EXPECT_LT(bytes.find("\"revision\""), bytes.find("\"sessions\""));
     EXPECT_EQ(decodeSnapshot(bytes, now)->revision, "r-7");
     EXPECT_EQ(encodeSnapshot(Snapshot{}).find("revision"), std::string::npos);
+}
+
+// A date beyond what the clock holds reads as the nearer end of its span, and is written back
+// as it was written for as long as it is not changed.
+TEST(DocumentReaderTest, DatesTheClockCannotHoldAreWrittenBackAsWritten) {
+    const std::string bytes = R"({"lists": [], "sessions": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3",
+        "mode": "pomodoro", "start": "0001-01-01T00:00:00Z", "duration": 60, "fullPomodoro": true}],
+        "tasks": [{"due": "1500-06-01T12:00:00Z", "createdAt": "9999-12-31T23:59:59Z", "title": "old"}],
+        "timer": {"runningSince": "3000-01-01T00:00:00Z"}, "prefs": {}})";
+    auto snapshot = decodeSnapshot(bytes, now);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->tasks[0].due, IsoDate::earliest);
+    EXPECT_EQ(snapshot->tasks[0].createdAt, IsoDate::latest);
+    std::string written = encodeSnapshot(*snapshot);
+    for (const char* date :
+         {"\"due\": \"1500-06-01T12:00:00Z\"", "\"createdAt\": \"9999-12-31T23:59:59Z\"",
+          "\"start\": \"0001-01-01T00:00:00Z\"", "\"runningSince\": \"3000-01-01T00:00:00Z\""})
+        EXPECT_NE(written.find(date), std::string::npos) << date << written;
+    EXPECT_EQ(encodeSnapshot(*decodeSnapshot(written, now)), written);
+
+    snapshot->tasks[0].due = now;
+    snapshot->tasks[0].createdAt = now;
+    snapshot->timer.runningSince.reset();
+    written = encodeSnapshot(*snapshot);
+    EXPECT_EQ(written.find("1500-"), std::string::npos);
+    EXPECT_EQ(written.find("9999-"), std::string::npos);
+    EXPECT_EQ(written.find("3000-"), std::string::npos);
+    EXPECT_EQ(written.find("runningSince"), std::string::npos);
+    EXPECT_TRUE(decodeSnapshot(written, now));
 }
 
 } // namespace
