@@ -3,6 +3,7 @@
 #include "core/model/CaseNames.hpp"
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentLayout.hpp"
+#include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 #include "core/runtime/FileSystem.hpp"
 #include "core/runtime/RandomSource.hpp"
@@ -132,6 +133,7 @@ class Reading {
         if (document_.get_value().get(root) != simdjson::SUCCESS)
             throw RuleBroken{"expected an object", here()};
         read(root, result);
+        if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
         // Nothing may follow the document's value.
         if (here() != end_) throw NotJson{"not JSON"};
         return result;
@@ -375,6 +377,7 @@ class Reading {
         }
         Completion completion(*this, present);
         DocumentLayout<Model>::visit(completion, out);
+        if constexpr (requires { repair(out, repairs_); }) repair(out, repairs_);
     }
 
     // A date the clock cannot hold reads as the nearer end of its span; its text is kept among
@@ -449,6 +452,7 @@ class Reading {
     std::vector<UUID*> owedIds_;
     std::string escapedKey_;
     std::string beyondClock_; // the text of the last date read, when the clock cannot hold it
+    RepairNotes repairs_;
 };
 
 // The bytes with the room after them that the parser reads ahead into: in place when the string
@@ -479,10 +483,14 @@ template <class Result>
 std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomSource* ids,
                                    DecodeFailure* failure) {
     const PaddedInput input(bytes);
-    const char* const base = bytes.text().data();
-    const char* const end = base + bytes.text().size();
+    // What the parser reads, which may be a copy of the bytes, less a byte order mark.
+    const std::string_view parsed = input.view();
+    const char* const end = parsed.data() + parsed.size();
+    const std::size_t skipped = bytes.text().size() - parsed.size();
     const auto stopped = [&](const char* reason, const char* at) {
-        if (failure) *failure = DecodeFailure{{reason}, static_cast<std::size_t>((at ? at : end) - base)};
+        if (failure)
+            *failure =
+                DecodeFailure{{reason}, skipped + static_cast<std::size_t>((at ? at : end) - parsed.data())};
     };
     od::parser parser;
     od::document document;

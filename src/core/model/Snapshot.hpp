@@ -22,6 +22,8 @@ struct Snapshot {
     std::optional<BonsaiProgress> bonsai{};
     UnknownMembers unknown{}; // of the document itself
     std::string revision{};   // the saved state the document is; empty when it names none
+    // What reading it repaired, one short note each (DocumentRepairs.hpp); never written.
+    std::vector<std::string> repairs{};
 };
 
 inline const std::string noRevision;

@@ -3,6 +3,7 @@
 #include "core/model/DocumentReader.hpp"
 
 #include "core/model/DocumentCoding.hpp"
+#include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 #include "support/FakeRandom.hpp"
 
@@ -154,6 +155,37 @@ TEST(DocumentReaderTest, DatesTheClockCannotHoldAreWrittenBackAsWritten) {
     EXPECT_EQ(written.find("3000-"), std::string::npos);
     EXPECT_EQ(written.find("runningSince"), std::string::npos);
     EXPECT_TRUE(decodeSnapshot(written, now));
+}
+
+// Numbers that fit their type and make no sense are repaired as they are read, each with a note;
+// a sound document reads with none.
+TEST(DocumentReaderTest, SenselessNumbersAreRepairedWithANote) {
+    const std::string bytes =
+        R"({"lists": [], "tasks": [], "sessions": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3",
+        "mode": "stopwatch", "start": "2026-03-01T08:30:00Z", "duration": -5000000000, "fullPomodoro": false}],
+        "timer": {"accumulated": 1e300}, "prefs": {"focusMinutes": -3, "breakMinutes": 100000},
+        "bonsai": {"gains": [{"date": "2026-03-01T08:30:00Z", "amount": -7, "reason": "created"}],
+                   "garden": [{"id": "3C4D5E6F-7A8B-4C9D-8E0F-1A2B3C4D5E6F", "seed": 42,
+                               "plantedAt": "2026-03-01T08:00:00Z", "cubesGrown": 1000000000000000000}],
+                   "pending": -1, "seedlingsPlanted": -2, "iteration": -40}})";
+    const auto snapshot = decodeSnapshot(bytes, now);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->sessions[0].duration, 0);
+    EXPECT_EQ(snapshot->timer.accumulated, longestRunSeconds);
+    EXPECT_EQ(snapshot->prefs.focusMinutes, 25);
+    EXPECT_EQ(snapshot->prefs.breakMinutes, 5);
+    const BonsaiProgress& bonsai = *snapshot->bonsai;
+    EXPECT_EQ(bonsai.gains[0].amount, 0);
+    EXPECT_EQ(bonsai.garden[0].cubesGrown, mostCubes);
+    EXPECT_EQ(bonsai.pending, 0);
+    EXPECT_EQ(bonsai.seedlingsPlanted, 0);
+    EXPECT_EQ(bonsai.legacyIteration, 0);
+    ASSERT_EQ(snapshot->repairs.size(), 9u);
+    EXPECT_EQ(snapshot->repairs[0], "a focus session of -5000000000 s, read as 0 s");
+    EXPECT_EQ(snapshot->repairs[2], "a focus length of -3 min, read as 25 min");
+
+    const std::string sound = encodeSnapshot(*snapshot);
+    EXPECT_TRUE(decodeSnapshot(sound, now)->repairs.empty());
 }
 
 } // namespace
