@@ -159,16 +159,22 @@ struct LayoutKeys {
     template <class T, class Fallback> void lenient(const char* name, T&, Fallback) { keys.push_back(name); }
 };
 
+// The keys of a Model's layout, in its order.
+template <class Model> const std::vector<std::string_view>& layoutKeys() {
+    static const std::vector<std::string_view> keys = [] {
+        LayoutKeys names;
+        Model model{};
+        DocumentLayout<Model>::visit(names, model);
+        return names.keys;
+    }();
+    return keys;
+}
+
 // Whether a key of a Model's object is one this program knows: one of its layout's, or, for
 // the lists and tasks of a document, any key of the whole document.
 template <class Model> bool knowsKey(std::string_view key) {
-    using Whole = std::conditional_t<std::is_same_v<Model, ListsAndTasks>, Snapshot, Model>;
-    static const std::vector<std::string_view> known = [] {
-        LayoutKeys names;
-        Whole model{};
-        DocumentLayout<Whole>::visit(names, model);
-        return names.keys;
-    }();
+    const auto& known =
+        layoutKeys<std::conditional_t<std::is_same_v<Model, ListsAndTasks>, Snapshot, Model>>();
     return std::find(known.begin(), known.end(), key) != known.end();
 }
 

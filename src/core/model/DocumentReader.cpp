@@ -63,50 +63,10 @@ template <class T> T expect(simdjson::simdjson_result<T>&& result, od::value& va
 
 constexpr std::size_t maximumFields = 16;
 
-// The keys of a type's layout, listed once, with the way through them that the writer's
-// sorted keys take, so that a member written by it is found at the first look.
-template <class Model> class Keys {
-  public:
-    Keys() {
-        Model model{};
-        DocumentLayout<Model>::visit(*this, model);
-        std::array<std::size_t, maximumFields> sorted{};
-        for (std::size_t i = 0; i < count_; ++i)
-            sorted[i] = i;
-        std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count_),
-                  [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
-        first_ = sorted[0];
-        for (std::size_t i = 0; i < count_; ++i)
-            after_[sorted[i]] = sorted[(i + 1) % count_];
-    }
-
-    template <class T> void required(const char* key, T&) { keys_[count_++] = key; }
-    template <class T> void lenient(const char* key, T&) { keys_[count_++] = key; }
-    template <class T, class Fallback> void lenient(const char* key, T&, Fallback) { keys_[count_++] = key; }
-
-    std::size_t first() const { return first_; }
-
-    // The field of `key`, tried first at `guess`; `count` when the type has no such key.
-    std::size_t find(std::string_view key, std::size_t guess) const {
-        if (keys_[guess] == key) return guess;
-        for (std::size_t i = 0; i < count_; ++i)
-            if (keys_[i] == key) return i;
-        return count_;
-    }
-
-    std::size_t after(std::size_t field) const { return after_[field]; }
-    std::size_t count() const { return count_; }
-
-  private:
-    std::array<std::string_view, maximumFields> keys_{};
-    std::array<std::size_t, maximumFields> after_{};
-    std::size_t first_ = 0;
-    std::size_t count_ = 0;
-};
-
-template <class Model> const Keys<Model>& keysOf() {
-    static const Keys<Model> keys;
-    return keys;
+// The field of `key` in a Model's layout; the number of its fields when it has no such key.
+template <class Model> std::size_t fieldOf(std::string_view key) {
+    const auto& keys = layoutKeys<Model>();
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
 }
 
 template <class Model>
@@ -333,7 +293,7 @@ class Reading {
     void read(od::value& value, Model& out) {
         od::object object = expect(value.get_object(), value, "expected an object");
         const Nested nested(*this);
-        const auto& keys = keysOf<Model>();
+        const std::size_t fields = layoutKeys<Model>().size();
         Slots slots;
         DocumentLayout<Model>::visit(slots, out);
         // Of each field, the member that counts: the last with its key, or any when each is once.
@@ -342,23 +302,22 @@ class Reading {
             std::size_t member = 0;
             for (auto each : object) {
                 od::field field = json(std::move(each));
-                const std::size_t index = keys.find(keyText(field), keys.first());
-                if (index < keys.count()) counted[index] = member;
+                const std::size_t index = fieldOf<Model>(keyText(field));
+                if (index < fields) counted[index] = member;
                 ++member;
             }
             json(object.reset());
         }
         std::uint32_t met = 0;
         std::uint32_t present = 0;
-        std::size_t guess = keys.first();
         std::size_t member = 0;
         for (auto each : object) {
             od::field field = json(std::move(each));
             const std::string_view key = keyText(field);
             od::value& memberValue = field.value();
-            const std::size_t index = keys.find(key, guess);
+            const std::size_t index = fieldOf<Model>(key);
             const std::size_t at = member++;
-            if (index == keys.count()) {
+            if (index == fields) {
                 unknownMember(memberValue, out, key);
                 continue;
             }
@@ -369,7 +328,6 @@ class Reading {
             const std::uint32_t bit = 1u << index;
             if (met & bit) throw KeyTwice{};
             met |= bit;
-            guess = keys.after(index);
             if (json(memberValue.is_null())) continue;
             slots.readField(*this, index, memberValue);
             present |= bit;

@@ -188,5 +188,20 @@ TEST(DocumentReaderTest, SenselessNumbersAreRepairedWithANote) {
     EXPECT_TRUE(decodeSnapshot(sound, now)->repairs.empty());
 }
 
+// Where a document stops decoding is where its bytes first break a rule, also past a byte order
+// mark and in bytes that had to be copied first.
+TEST(DocumentReaderTest, SaysWhereADocumentStopsDecoding) {
+    const std::string broken =
+        "{\"lists\": [{\"id\": \"0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3\",\n \"name\": 7}]}";
+    for (const std::string& bytes : {broken, "\xEF\xBB\xBF" + broken}) {
+        DecodeFailure failure;
+        EXPECT_FALSE(decodeSnapshot(std::string_view(bytes), now, nullptr, &failure));
+        EXPECT_EQ(describe(failure, bytes), "line 2, column 10: expected a string");
+    }
+    DecodeFailure failure;
+    EXPECT_FALSE(decodeSnapshot(std::string_view("{\"lists\": ["), now, nullptr, &failure));
+    EXPECT_EQ(describe(failure, "{\"lists\": ["), "line 1, column 12: the document ends early");
+}
+
 } // namespace
 } // namespace vesk
