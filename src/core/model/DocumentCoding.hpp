@@ -46,9 +46,11 @@ class DocumentBytes {
 // Reads a whole document, all or nothing: a missing required key, a wrongly typed value or a
 // value that does not parse anywhere gives nothing. Counts must be JSON integers that fit in
 // 64 bits (seeds: 0 to 2^64 - 1); a fraction, an exponent form or a number beyond the range
-// is a wrongly typed value. `now` is the creation date of a task read
-// without one; `ids` makes the ids of tasks read without one (the kernel's source when null).
-// Where a document that does not decode stopped goes to `failure`, when given.
+// is a wrongly typed value. Numbers that fit and make no sense are repaired, each with a note in
+// the snapshot's `repairs` (DocumentRepairs.hpp); the reading reports nothing itself. `now` is
+// the creation date of a task read without one; `ids` makes the ids of tasks read without one
+// (the kernel's source when null). Where a document that does not decode stopped goes to
+// `failure`, when given.
 std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids = nullptr,
                                        DecodeFailure* failure = nullptr);
 

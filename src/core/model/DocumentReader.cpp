@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <simdjson.h>
 #include <string>
@@ -251,7 +250,7 @@ class Reading {
         const auto date = IsoDate::parse(written);
         if (!date) throw RuleBroken{"malformed date", value.raw_json_token().data()};
         out = *date;
-        if (!IsoDate::holds(written)) beyondClock_.assign(written);
+        if (IsoDate::atEdge(out) && IsoDate::format(out) != written) beyondClock_.assign(written);
     }
 
     void read(od::value& value, UUID& out) {

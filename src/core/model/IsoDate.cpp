@@ -100,11 +100,6 @@ std::optional<Date> IsoDate::parse(std::string_view text) {
     return clampedDate(seconds{days * 86400 + hour * 3600 + minute * 60 + second});
 }
 
-bool IsoDate::holds(std::string_view text) {
-    const auto date = parse(text);
-    return date && (!atEdge(*date) || format(*date) == text);
-}
-
 std::string IsoDate::format(Date date) {
     const std::int64_t total =
         std::clamp(std::chrono::floor<seconds>(date.time_since_epoch()), earliestSeconds, latestSeconds)

@@ -26,10 +26,6 @@ struct IsoDate {
     // of range (month 13, February 30, second 60) or a stray character.
     static std::optional<Date> parse(std::string_view text);
 
-    // Whether a date that parses reads as exactly the instant it names: false for one beyond
-    // the span a Date holds.
-    static bool holds(std::string_view text);
-
     // Whether `date` is one end of that span, where every date beyond it reads.
     static bool atEdge(Date date) { return date == earliest || date == latest; }
 

@@ -120,6 +120,7 @@ TEST(DocumentReaderTest, TheRevisionIsAStringOrNothing) {
         EXPECT_TRUE(snapshot->unknown.empty()) << other;
     }
     EXPECT_FALSE(decodeSnapshot("{" + rest + R"(, "revision": [1 2]})", now));
+    EXPECT_FALSE(decodeSnapshot("{" + rest + ", \"revision\": \"a\nb\"}", now)); // a raw control character
 
     const std::string bytes = encodeSnapshot(*named);
     EXPECT_LT(bytes.find("\"prefs\""), bytes.find("\"revision\": \"r-7\""));
