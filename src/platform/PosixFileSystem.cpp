@@ -331,7 +331,7 @@ FileRead PosixFileSystem::read(const std::filesystem::path& path) {
     struct stat info {};
     if (::fstat(fd.get(), &info) == 0) {
         if (static_cast<std::uint64_t>(info.st_size) > largestReadBytes) return cannotRead(tooLarge);
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        bytes.reserve(static_cast<std::size_t>(info.st_size) + readSpareBytes);
         mapPagesAhead(bytes.data(), bytes.capacity());
     }
     bool fits = true;

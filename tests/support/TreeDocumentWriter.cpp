@@ -71,6 +71,10 @@ class ObjectWriter {
         if (field) required(key, *field);
     }
 
+    void lenient(const char* key, const std::string& field, TextOrEmpty) {
+        if (!field.empty()) required(key, field);
+    }
+
     // JSON has no form for NaN or infinity, and nlohmann would write null, which the reader
     // rejects. Where the key may be missing, leaving it out reads back as its default (a task's
     // NaN order stays NaN); where it is required, 0 stands in: such seconds only come from
@@ -102,6 +106,14 @@ json toJson(const Model& model) {
     DocumentLayout<Model>::visit(fields, model);
     if constexpr (requires { model.unknown; }) {
         for (const auto& [key, value] : model.unknown) {
+            // A known key holds the text of a date the clock cannot hold, which stands in for the
+            // value while that stays at the end of the clock's span.
+            if (knowsKey<Model>(key)) {
+                const bool atEdge =
+                    object.contains(key) && (object[key] == IsoDate::format(IsoDate::earliest) ||
+                                             object[key] == IsoDate::format(IsoDate::latest));
+                if (!atEdge) continue;
+            }
             if (!unknownTexts) {
                 object[key] = json::parse(value);
                 continue;

@@ -27,13 +27,31 @@ struct DecodeFailure : Failure {
 // Where and why, as a person reads it: "line 3, column 14: expected a string".
 std::string describe(const DecodeFailure& failure, std::string_view bytes);
 
+// The bytes of a document to decode. Bytes that a string holds with readSpareBytes of room after
+// them (as FileSystem reads them) are read in place; others are copied first.
+class DocumentBytes {
+  public:
+    DocumentBytes(std::string_view bytes) : text_(bytes) {}
+    DocumentBytes(const char* bytes) : text_(bytes) {}
+    DocumentBytes(const std::string& bytes) : text_(bytes), room_(bytes.capacity() - bytes.size()) {}
+
+    std::string_view text() const { return text_; }
+    std::size_t room() const { return room_; }
+
+  private:
+    std::string_view text_;
+    std::size_t room_ = 0;
+};
+
 // Reads a whole document, all or nothing: a missing required key, a wrongly typed value or a
 // value that does not parse anywhere gives nothing. Counts must be JSON integers that fit in
 // 64 bits (seeds: 0 to 2^64 - 1); a fraction, an exponent form or a number beyond the range
-// is a wrongly typed value. `now` is the creation date of a task read
-// without one; `ids` makes the ids of tasks read without one (the kernel's source when null).
-// Where a document that does not decode stopped goes to `failure`, when given.
-std::optional<Snapshot> decodeSnapshot(std::string_view bytes, Date now, RandomSource* ids = nullptr,
+// is a wrongly typed value. Numbers that fit and make no sense are repaired, each with a note in
+// the snapshot's `repairs` (DocumentRepairs.hpp); the reading reports nothing itself. `now` is
+// the creation date of a task read without one; `ids` makes the ids of tasks read without one
+// (the kernel's source when null). Where a document that does not decode stopped goes to
+// `failure`, when given.
+std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids = nullptr,
                                        DecodeFailure* failure = nullptr);
 
 // The lists and tasks of a document, read with the same element rules and ignoring every
@@ -41,13 +59,13 @@ std::optional<Snapshot> decodeSnapshot(std::string_view bytes, Date now, RandomS
 struct ListsAndTasks {
     std::optional<std::vector<TaskList>> lists;
     std::optional<std::vector<TaskItem>> tasks;
-    std::optional<std::string> revision;
-    std::optional<std::string> mergedFrom;
     // The document's own members that a Snapshot does not know either.
     UnknownMembers unknown{};
+    std::string revision{};
+    std::string mergedFrom{};
 };
 
-std::optional<ListsAndTasks> decodeListsAndTasks(std::string_view bytes, Date now,
+std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now,
                                                  RandomSource* ids = nullptr);
 
 } // namespace vesk

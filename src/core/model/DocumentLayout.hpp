@@ -6,21 +6,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace vesk {
 
-class RandomSource;
-
 // What a reader needs for the defaults that are not constants.
 struct ReadContext {
     Date now;
-    RandomSource* ids = nullptr;      // the kernel's source when null
-    DecodeFailure* failure = nullptr; // where a reading that fails stopped, when wanted
+};
 
-    UUID newID() const { return ids ? UUID::random(*ids) : UUID::random(); }
+// The default of an id that a task is read without: a new random one, drawn once the whole
+// document has read, in the order of the tasks, so that a reading that fails or reads a value
+// again draws nothing for what it drops.
+struct NewRandomID {};
+
+// The default of a text that only names something and is never worth the document: a value of
+// any other kind reads as missing, and a missing or empty one is not written.
+struct TextOrEmpty {
+    std::string operator()(const ReadContext&) const { return {}; }
 };
 
 // The keys of every persisted type, listed once for reading and writing. `visit` hands each
@@ -41,7 +47,7 @@ template <> struct DocumentLayout<TaskList> {
 
 template <> struct DocumentLayout<TaskItem> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& task) {
-        fields.lenient("id", task.id, [](const ReadContext& context) { return context.newID(); });
+        fields.lenient("id", task.id, NewRandomID{});
         fields.lenient("listID", task.listID, [](const ReadContext&) { return UUID::unknown; });
         fields.lenient("parentID", task.parentID);
         fields.lenient("title", task.title);
@@ -132,8 +138,10 @@ template <> struct DocumentLayout<Snapshot> {
         fields.required("timer", snapshot.timer);
         fields.required("prefs", snapshot.prefs);
         fields.lenient("bonsai", snapshot.bonsai);
-        fields.lenient("revision", snapshot.revision);
-        fields.lenient("mergedFrom", snapshot.mergedFrom);
+        // The saved state the document is, which another program's edit carries back, and the
+        // other Vesk's state it last took in.
+        fields.lenient("revision", snapshot.revision, TextOrEmpty{});
+        fields.lenient("mergedFrom", snapshot.mergedFrom, TextOrEmpty{});
     }
 };
 
@@ -141,8 +149,8 @@ template <> struct DocumentLayout<ListsAndTasks> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& edit) {
         fields.lenient("lists", edit.lists);
         fields.lenient("tasks", edit.tasks);
-        fields.lenient("revision", edit.revision);
-        fields.lenient("mergedFrom", edit.mergedFrom);
+        fields.lenient("revision", edit.revision, TextOrEmpty{});
+        fields.lenient("mergedFrom", edit.mergedFrom, TextOrEmpty{});
     }
 };
 
@@ -154,16 +162,22 @@ struct LayoutKeys {
     template <class T, class Fallback> void lenient(const char* name, T&, Fallback) { keys.push_back(name); }
 };
 
+// The keys of a Model's layout, in its order.
+template <class Model> const std::vector<std::string_view>& layoutKeys() {
+    static const std::vector<std::string_view> keys = [] {
+        LayoutKeys names;
+        Model model{};
+        DocumentLayout<Model>::visit(names, model);
+        return names.keys;
+    }();
+    return keys;
+}
+
 // Whether a key of a Model's object is one this program knows: one of its layout's, or, for
 // the lists and tasks of a document, any key of the whole document.
 template <class Model> bool knowsKey(std::string_view key) {
-    using Whole = std::conditional_t<std::is_same_v<Model, ListsAndTasks>, Snapshot, Model>;
-    static const std::vector<std::string_view> known = [] {
-        LayoutKeys names;
-        Whole model{};
-        DocumentLayout<Whole>::visit(names, model);
-        return names.keys;
-    }();
+    const auto& known =
+        layoutKeys<std::conditional_t<std::is_same_v<Model, ListsAndTasks>, Snapshot, Model>>();
     return std::find(known.begin(), known.end(), key) != known.end();
 }
 

@@ -1,11 +1,18 @@
 #include "core/model/DocumentReader.hpp"
 
 #include "core/model/CaseNames.hpp"
+#include "core/model/DocumentCoding.hpp"
+#include "core/model/DocumentLayout.hpp"
+#include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
+#include "core/runtime/FileSystem.hpp"
+#include "core/runtime/RandomSource.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
+#include <simdjson.h>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -13,170 +20,478 @@
 namespace vesk {
 namespace {
 
-using nlohmann::json;
+namespace od = simdjson::ondemand;
 
-[[noreturn]] void fail(const char* what) {
-    throw DocumentError(what);
+static_assert(readSpareBytes >= simdjson::SIMDJSON_PADDING, "a read leaves the parser its room");
+
+// Where the bytes stop being JSON, or nest deeper than a document may: nothing of the document.
+struct NotJson {
+    const char* reason;
+};
+
+// A value that breaks a rule of the document, and where it starts.
+struct RuleBroken {
+    const char* reason;
+    const char* at;
+};
+
+// A known key given twice in one object, met by the reading that takes each key once.
+struct KeyTwice {};
+
+const char* tooDeep() {
+    static const std::string text = "nested more than " + std::to_string(maximumNesting) + " levels deep";
+    return text.c_str();
 }
 
-const std::string& text(const json& value) {
-    if (!value.is_string()) fail("expected a string");
-    return value.get_ref<const std::string&>();
+// The parser's answer: anything but a value is not JSON.
+template <class T> T json(simdjson::simdjson_result<T>&& result) {
+    T value{};
+    if (std::move(result).get(value) != simdjson::SUCCESS) throw NotJson{"not JSON"};
+    return value;
 }
 
-void read(const json& value, std::string& out, const ReadContext&) {
-    out = text(value);
+// The parser's answer for a value of the model's: a value of another kind breaks a rule.
+template <class T> T expect(simdjson::simdjson_result<T>&& result, od::value& value, const char* expected) {
+    T out{};
+    const simdjson::error_code error = std::move(result).get(out);
+    if (error == simdjson::SUCCESS) return out;
+    if (error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_OUT_OF_RANGE)
+        throw RuleBroken{expected, value.raw_json_token().data()};
+    throw NotJson{"not JSON"};
 }
 
-void read(const json& value, bool& out, const ReadContext&) {
-    if (!value.is_boolean()) fail("expected true or false");
-    out = value.get<bool>();
+constexpr std::size_t maximumFields = 16;
+
+// The field of `key` in a Model's layout; the number of its fields when it has no such key.
+template <class Model> std::size_t fieldOf(std::string_view key) {
+    const auto& keys = layoutKeys<Model>();
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
 }
 
-// A JSON integer that fits; a fraction, an exponent form or a number beyond the range rejects.
-void read(const json& value, std::int64_t& out, const ReadContext&) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            fail("integer out of range");
-        out = static_cast<std::int64_t>(number);
-    } else if (value.is_number_integer()) {
-        out = value.get<std::int64_t>();
-    } else {
-        fail("expected an integer");
-    }
-}
-
-void read(const json& value, std::uint64_t& out, const ReadContext&) {
-    if (value.is_number_unsigned()) {
-        out = value.get<std::uint64_t>();
-    } else if (value.is_number_integer() && value.get<std::int64_t>() == 0) {
-        out = 0; // written as -0
-    } else {
-        fail("expected a non-negative integer");
-    }
-}
-
-void read(const json& value, double& out, const ReadContext&) {
-    if (!value.is_number()) fail("expected a number");
-    out = value.get<double>();
-}
-
-void read(const json& value, Date& out, const ReadContext&) {
-    const auto date = IsoDate::parse(text(value));
-    if (!date) fail("malformed date");
-    out = *date;
-}
-
-void read(const json& value, UUID& out, const ReadContext&) {
-    const auto id = UUID::parse(text(value));
-    if (!id) fail("malformed UUID");
-    out = *id;
-}
-
-template <class Enum>
-requires std::is_enum_v<Enum>
-void read(const json& value, Enum& out, const ReadContext&) {
-    const auto found = caseNamed<Enum>(text(value));
-    if (!found) fail("unknown enumeration case");
-    out = *found;
-}
-
-template <class T> void read(const json& value, std::optional<T>& out, const ReadContext& context);
-template <class T> void read(const json& value, std::vector<T>& out, const ReadContext& context);
 template <class Model>
-requires requires {
+concept LaidOut = requires {
     sizeof(DocumentLayout<Model>);
-}
-void read(const json& value, Model& out, const ReadContext& context);
+};
 
-// Hands each key of one object to its field.
-class ObjectReader {
+// One reading of a parsed document into model values, by the document's rules: required keys,
+// the lenient types' defaults, null as missing, members this program does not know kept where
+// the model has room for them. Of a key given twice the last counts, as every JSON reader that
+// builds a tree takes it, even over a first value that breaks a rule: the first reading takes
+// each key once and gives up at a second; the second reading looks for the last of each key
+// before it reads an object.
+class Reading {
   public:
-    ObjectReader(const json& object, const ReadContext& context) : object_(object), context_(context) {}
+    enum class Keys { once, lastOfEach };
 
-    template <class T> void required(const char* key, T& field) {
-        const json* value = member(key);
-        if (!value) fail("a required key is missing");
-        read(*value, field, context_);
+    Reading(od::document& document, const char* end, Date now, Keys keys)
+        : document_(document), end_(end), now_(now), keys_(keys) {}
+
+    template <class Result> Result whole() {
+        Result result{};
+        od::value root{};
+        if (document_.get_value().get(root) != simdjson::SUCCESS)
+            throw RuleBroken{"expected an object", here()};
+        read(root, result);
+        if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
+        // Nothing may follow the document's value.
+        if (here() != end_) throw NotJson{"not JSON"};
+        return result;
     }
 
-    template <class T> void lenient(const char* key, T& field) {
-        if (const json* value = member(key)) read(*value, field, context_);
+    // The ids owed to tasks read without one, from `source` (the kernel's when null).
+    void drawOwedIds(RandomSource* source) {
+        for (UUID* id : owedIds_)
+            *id = source ? UUID::random(*source) : UUID::random();
     }
 
-    template <class T, class Fallback> void lenient(const char* key, T& field, Fallback fallback) {
-        if (const json* value = member(key)) {
-            read(*value, field, context_);
-        } else {
-            field = fallback(context_);
-        }
+    // Where the reading is: the start of the next token, or the end of the bytes.
+    const char* here() {
+        const char* at = nullptr;
+        return document_.current_location().get(at) == simdjson::SUCCESS ? at : end_;
     }
 
   private:
-    // Null when the key is missing or holds JSON null.
-    const json* member(const char* key) const {
-        const auto found = object_.find(key);
-        if (found == object_.end() || found->is_null()) return nullptr;
-        return &*found;
+    // Inside one array or object for the life of the object.
+    class Nested {
+      public:
+        explicit Nested(Reading& reading) : reading_(reading) {
+            if (++reading_.depth_ > maximumNesting) throw NotJson{tooDeep()};
+        }
+        ~Nested() { --reading_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+      private:
+        Reading& reading_;
+    };
+
+    // Where each field of one object is and how to read it, in declared order.
+    class Slots {
+      public:
+        using Reader = void (*)(Reading&, od::value&, void*);
+
+        template <class T> void required(const char*, T& field) {
+            at_[count_] = &field;
+            readers_[count_++] = [](Reading& reading, od::value& value, void* at) {
+                reading.read(value, *static_cast<T*>(at));
+            };
+        }
+        template <class T> void lenient(const char* key, T& field) { required(key, field); }
+        template <class T, class Fallback> void lenient(const char* key, T& field, Fallback) {
+            required(key, field);
+        }
+        void lenient(const char*, std::string& field, TextOrEmpty) {
+            at_[count_] = &field;
+            readers_[count_++] = [](Reading& reading, od::value& value, void* at) {
+                reading.readTextOrEmpty(value, *static_cast<std::string*>(at));
+            };
+        }
+
+        void readField(Reading& reading, std::size_t field, od::value& value) const {
+            readers_[field](reading, value, at_[field]);
+        }
+
+      private:
+        std::array<void*, maximumFields> at_{};
+        std::array<Reader, maximumFields> readers_{};
+        std::size_t count_ = 0;
+    };
+
+    // After the members: a required key that was not there breaks a rule, a missing lenient one
+    // with a fallback takes it. Declared order, so that fallbacks see the fields they need.
+    class Completion {
+      public:
+        Completion(Reading& reading, std::uint32_t present) : reading_(reading), present_(present) {}
+
+        template <class T> void required(const char*, T&) {
+            if (!next()) throw RuleBroken{"a required key is missing", reading_.here()};
+        }
+        template <class T> void lenient(const char*, T&) { next(); }
+        template <class T, class Fallback> void lenient(const char*, T& field, Fallback fallback) {
+            if (next()) return;
+            if constexpr (std::is_same_v<Fallback, NewRandomID>)
+                reading_.owedIds_.push_back(&field);
+            else
+                field = fallback(ReadContext{reading_.now_});
+        }
+
+      private:
+        bool next() { return (present_ >> index_++) & 1u; }
+
+        Reading& reading_;
+        std::uint32_t present_;
+        int index_ = 0;
+    };
+
+    // The text of a string: straight from the bytes when it holds no escape (the parser has
+    // checked every string to be UTF-8 without control characters), else as the parser unescapes it.
+    std::string_view text(od::value& value, const char* expected = "expected a string") {
+        const std::string_view token = value.raw_json_token();
+        if (token.empty() || token.front() != '"') throw RuleBroken{expected, token.data()};
+        const std::string_view inside = token.substr(1, token.rfind('"') - 1);
+        if (inside.find('\\') == std::string_view::npos) return inside;
+        return expect(value.get_string(), value, expected);
     }
 
-    const json& object_;
-    const ReadContext& context_;
+    // The text of a member's key, unescaped when it has to be.
+    std::string_view keyText(od::field& field) {
+        const char* const start = field.key().raw();
+        const char* end = start;
+        while (*end != '"' && *end != '\\')
+            ++end;
+        if (*end == '"') return {start, static_cast<std::size_t>(end - start)};
+        while (*end != '"')
+            end += *end == '\\' ? 2 : 1;
+        const auto key = nlohmann::json::parse(start - 1, end + 1, nullptr, /*allow_exceptions=*/false);
+        if (!key.is_string()) throw NotJson{"not JSON"};
+        escapedKey_ = key.get<std::string>();
+        return escapedKey_;
+    }
+
+    void read(od::value& value, std::string& out) { out.assign(text(value)); }
+
+    void readTextOrEmpty(od::value& value, std::string& out) {
+        if (json(value.type()) == od::json_type::string)
+            read(value, out);
+        else
+            passOver(value);
+    }
+
+    void read(od::value& value, bool& out) {
+        out = expect(value.get_bool(), value, "expected true or false");
+    }
+
+    // A JSON integer that fits; a fraction, an exponent form or a number beyond the range breaks a rule.
+    void read(od::value& value, std::int64_t& out) {
+        out = expect(value.get_int64(), value, "expected an integer that fits");
+    }
+
+    void read(od::value& value, std::uint64_t& out) {
+        std::uint64_t number = 0;
+        if (value.get_uint64().get(number) == simdjson::SUCCESS) {
+            out = number;
+            return;
+        }
+        // Written as -0.
+        if (expect(value.get_int64(), value, "expected a non-negative integer") != 0)
+            throw RuleBroken{"expected a non-negative integer", value.raw_json_token().data()};
+        out = 0;
+    }
+
+    void read(od::value& value, double& out) {
+        const std::string_view token = value.raw_json_token();
+        out = expect(value.get_double(), value, "expected a number");
+        // An integer zero is zero, whatever its sign; only a fraction or an exponent keeps -0.0.
+        if (out == 0 && token.find_first_of(".eE") == std::string_view::npos) out = 0;
+    }
+
+    void read(od::value& value, Date& out) {
+        const std::string_view written = text(value);
+        const auto date = IsoDate::parse(written);
+        if (!date) throw RuleBroken{"malformed date", value.raw_json_token().data()};
+        out = *date;
+        if (IsoDate::atEdge(out) && IsoDate::format(out) != written) beyondClock_.assign(written);
+    }
+
+    void read(od::value& value, UUID& out) {
+        const auto id = UUID::parse(text(value));
+        if (!id) throw RuleBroken{"malformed UUID", value.raw_json_token().data()};
+        out = *id;
+    }
+
+    template <class Enum>
+    requires std::is_enum_v<Enum>
+    void read(od::value& value, Enum& out) {
+        const auto found = caseNamed<Enum>(text(value));
+        if (!found) throw RuleBroken{"unknown enumeration case", value.raw_json_token().data()};
+        out = *found;
+    }
+
+    template <class T> void read(od::value& value, std::optional<T>& out) {
+        T inner{};
+        read(value, inner);
+        out = std::move(inner);
+    }
+
+    // Sized once, so that a large array is never copied as it grows, and what points into its
+    // elements (owed ids) stays valid.
+    template <class T> void read(od::value& value, std::vector<T>& out) {
+        od::array array = expect(value.get_array(), value, "expected an array");
+        const Nested nested(*this);
+        out.clear();
+        out.reserve(json(array.count_elements()));
+        for (auto element : array) {
+            od::value item = json(std::move(element));
+            read(item, out.emplace_back());
+        }
+    }
+
+    // Into a new value (every caller makes one), which holds the defaults of its lenient keys.
+    template <class Model>
+    requires LaidOut<Model>
+    void read(od::value& value, Model& out) {
+        od::object object = expect(value.get_object(), value, "expected an object");
+        const Nested nested(*this);
+        const std::size_t fields = layoutKeys<Model>().size();
+        Slots slots;
+        DocumentLayout<Model>::visit(slots, out);
+        // Of each field, the member that counts: the last with its key, or any when each is once.
+        std::array<std::size_t, maximumFields> counted{};
+        if (keys_ == Keys::lastOfEach) {
+            std::size_t member = 0;
+            for (auto each : object) {
+                od::field field = json(std::move(each));
+                const std::size_t index = fieldOf<Model>(keyText(field));
+                if (index < fields) counted[index] = member;
+                ++member;
+            }
+            json(object.reset());
+        }
+        std::uint32_t met = 0;
+        std::uint32_t present = 0;
+        std::size_t member = 0;
+        for (auto each : object) {
+            od::field field = json(std::move(each));
+            const std::string_view key = keyText(field);
+            od::value& memberValue = field.value();
+            const std::size_t index = fieldOf<Model>(key);
+            const std::size_t at = member++;
+            if (index == fields) {
+                unknownMember(memberValue, out, key);
+                continue;
+            }
+            if (keys_ == Keys::lastOfEach && at != counted[index]) {
+                passOver(memberValue);
+                continue;
+            }
+            const std::uint32_t bit = 1u << index;
+            if (met & bit) throw KeyTwice{};
+            met |= bit;
+            if (json(memberValue.is_null())) continue;
+            slots.readField(*this, index, memberValue);
+            present |= bit;
+            if (!beyondClock_.empty()) keepAsWritten(out, key);
+        }
+        Completion completion(*this, present);
+        DocumentLayout<Model>::visit(completion, out);
+        if constexpr (requires { repair(out, repairs_); }) repair(out, repairs_);
+    }
+
+    // A date the clock cannot hold reads as the nearer end of its span; its text is kept among
+    // the object's other members under its own key, and written back in its place for as long as
+    // the value stays at that end.
+    template <class Model> void keepAsWritten(Model& out, std::string_view key) {
+        if constexpr (requires { out.unknown; }) out.unknown[std::string(key)] = '"' + beyondClock_ + '"';
+        beyondClock_.clear();
+    }
+
+    // A member whose key the model does not know: checked and passed over, and kept where the
+    // model has room for such members.
+    template <class Model> void unknownMember(od::value& value, Model& out, std::string_view key) {
+        if constexpr (requires { out.unknown; }) {
+            if (!knowsKey<Model>(key)) {
+                std::string name(key);
+                const char* const start = value.raw_json_token().data();
+                passOver(value);
+                out.unknown[std::move(name)] = compactJson(std::string_view(start, here()));
+                return;
+            }
+        }
+        passOver(value);
+    }
+
+    // Takes a value whatever it holds, after checking that it is JSON and nests no deeper than a
+    // document may.
+    void passOver(od::value& value) {
+        switch (json(value.type())) {
+        case od::json_type::object: {
+            od::object object = json(value.get_object());
+            const Nested nested(*this);
+            for (auto each : object) {
+                od::field field = json(std::move(each));
+                keyText(field);
+                passOver(field.value());
+            }
+            break;
+        }
+        case od::json_type::array: {
+            od::array array = json(value.get_array());
+            const Nested nested(*this);
+            for (auto element : array) {
+                od::value item = json(std::move(element));
+                passOver(item);
+            }
+            break;
+        }
+        case od::json_type::string:
+            if (value.raw_json_token().find('\\') == std::string_view::npos)
+                json(value.get_raw_json_string());
+            else
+                json(value.get_string());
+            break;
+        case od::json_type::number:
+            json(value.get_double());
+            break;
+        case od::json_type::boolean:
+            json(value.get_bool());
+            break;
+        case od::json_type::null:
+            if (!json(value.is_null())) throw NotJson{"not JSON"};
+            break;
+        }
+    }
+
+    od::document& document_;
+    const char* end_;
+    Date now_;
+    Keys keys_;
+    std::size_t depth_ = 0;
+    std::vector<UUID*> owedIds_;
+    std::string escapedKey_;
+    std::string beyondClock_; // the text of the last date read, when the clock cannot hold it
+    RepairNotes repairs_;
 };
 
-template <class T> void read(const json& value, std::optional<T>& out, const ReadContext& context) {
-    T inner{};
-    read(value, inner, context);
-    out = std::move(inner);
-}
-
-template <class T> void read(const json& value, std::vector<T>& out, const ReadContext& context) {
-    if (!value.is_array()) fail("expected an array");
-    out.clear();
-    out.reserve(value.size());
-    for (const json& element : value)
-        read(element, out.emplace_back(), context);
-}
-
-// Into a new value (every caller makes one), which holds the defaults of its lenient keys.
-template <class Model>
-requires requires {
-    sizeof(DocumentLayout<Model>);
-}
-void read(const json& value, Model& out, const ReadContext& context) {
-    if (!value.is_object()) fail("expected an object");
-    ObjectReader fields(value, context);
-    DocumentLayout<Model>::visit(fields, out);
-    if constexpr (requires { out.unknown; }) {
-        for (const auto& [key, member] : value.items())
-            if (!knowsKey<Model>(key)) out.unknown[key] = compactJson(member);
+// The bytes with the room after them that the parser reads ahead into: in place when the string
+// that holds them has it, else a copy.
+class PaddedInput {
+  public:
+    explicit PaddedInput(const DocumentBytes& bytes) {
+        std::string_view text = bytes.text();
+        std::size_t room = bytes.room();
+        // A leading byte order mark is no part of the JSON.
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        if (room >= simdjson::SIMDJSON_PADDING) {
+            view_ = simdjson::padded_string_view(text, text.size() + room);
+        } else {
+            copy_ = simdjson::padded_string(text);
+            view_ = copy_;
+        }
     }
-}
 
-template <class Model> Model readModel(const json& value, const ReadContext& context) {
-    Model model{};
-    read(value, model, context);
-    return model;
+    simdjson::padded_string_view view() const { return view_; }
+
+  private:
+    simdjson::padded_string copy_;
+    simdjson::padded_string_view view_;
+};
+
+template <class Result>
+std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomSource* ids,
+                                   DecodeFailure* failure) {
+    const PaddedInput input(bytes);
+    // What the parser reads, which may be a copy of the bytes, less a byte order mark.
+    const std::string_view parsed = input.view();
+    const char* const end = parsed.data() + parsed.size();
+    const std::size_t skipped = bytes.text().size() - parsed.size();
+    const auto stopped = [&](const char* reason, const char* at) {
+        if (failure)
+            *failure =
+                DecodeFailure{{reason}, skipped + static_cast<std::size_t>((at ? at : end) - parsed.data())};
+    };
+    od::parser parser;
+    od::document document;
+    if (parser.iterate(input.view()).get(document) != simdjson::SUCCESS) {
+        stopped("not JSON", nullptr);
+        return std::nullopt;
+    }
+    for (const auto keys : {Reading::Keys::once, Reading::Keys::lastOfEach}) {
+        if (keys == Reading::Keys::lastOfEach) document.rewind();
+        Reading reading(document, end, now, keys);
+        try {
+            Result result = reading.template whole<Result>();
+            reading.drawOwedIds(ids);
+            return result;
+        } catch (const NotJson& error) {
+            stopped(error.reason, reading.here());
+            return std::nullopt;
+        } catch (const RuleBroken& error) {
+            // Where the first reading stopped is where the bytes first break a rule.
+            if (keys == Reading::Keys::once) stopped(error.reason, error.at);
+        } catch (const KeyTwice&) {
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-std::string compactJson(const json& value) {
-    return value.dump(-1, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
+std::string compactJson(const nlohmann::json& value) {
+    return value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string compactJson(std::string_view text) {
-    const json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     return value.is_discarded() ? std::string(text) : compactJson(value);
 }
 
-Snapshot readSnapshot(const json& value, const ReadContext& context) {
-    return readModel<Snapshot>(value, context);
+std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids,
+                                       DecodeFailure* failure) {
+    return readDocument<Snapshot>(bytes, now, ids, failure);
 }
 
-ListsAndTasks readListsAndTasks(const json& value, const ReadContext& context) {
-    return readModel<ListsAndTasks>(value, context);
+std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now, RandomSource* ids) {
+    return readDocument<ListsAndTasks>(bytes, now, ids, nullptr);
 }
 
 } // namespace vesk

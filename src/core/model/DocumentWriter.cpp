@@ -144,6 +144,7 @@ struct Member {
     const char* key = nullptr;
     const void* value = nullptr;
     void (*write)(Output&, const void*) = nullptr;
+    bool atClockEdge = false; // a date at an end of the span a Date holds
 };
 
 template <class T> void writeErased(Output& out, const void* value) {
@@ -176,6 +177,15 @@ class Members {
         } else {
             add(key, nullptr, nullptr);
         }
+    }
+
+    void lenient(const char* key, const std::string& field, TextOrEmpty) {
+        add(key, field.empty() ? nullptr : &field, &writeErased<std::string>);
+    }
+
+    void required(const char* key, const Date& field) {
+        add(key, &field, &writeErased<Date>);
+        members_[count_ - 1].atClockEdge = IsoDate::atEdge(field);
     }
 
     void required(const char* key, const double& field) { add(key, &field, &writeFiniteOrZero); }
@@ -250,13 +260,21 @@ void writeAmongUnknown(Output& out, const Members& members, const std::vector<st
     };
     for (const std::size_t index : order) {
         const Member& member = members[index];
-        if (!member.value) continue;
         for (; extra != unknown.end() && extra->first < member.key; ++extra) {
             next();
             writeUnknown(out, *extra);
         }
-        next();
-        writeKnown(out, member);
+        // Under a known key, the text of a date the clock cannot hold: written in the value's place
+        // while the value stays where that date read, dropped once it is changed.
+        const bool asWritten = extra != unknown.end() && extra->first == member.key;
+        if (member.value) {
+            next();
+            if (asWritten && member.atClockEdge)
+                writeUnknown(out, *extra);
+            else
+                writeKnown(out, member);
+        }
+        if (asWritten) ++extra;
     }
     for (; extra != unknown.end(); ++extra) {
         next();

@@ -20,13 +20,15 @@ struct Snapshot {
     Prefs prefs{};
     // The store always writes it; a document without it leaves the store's ledger alone.
     std::optional<BonsaiProgress> bonsai{};
+    UnknownMembers unknown{}; // of the document itself
     // The saved state's own name, new with each save that changes the file, which programs that
     // keep keys they do not know carry back with their edit; and the name of another Vesk's state
     // this one last took in (a data file shared through a sync client). They tell which state an
-    // edit started from.
-    std::optional<std::string> revision{};
-    std::optional<std::string> mergedFrom{};
-    UnknownMembers unknown{}; // of the document itself
+    // edit started from; empty when the document names none.
+    std::string revision{};
+    std::string mergedFrom{};
+    // What reading it repaired, one short note each (DocumentRepairs.hpp); never written.
+    std::vector<std::string> repairs{};
 };
 
 // The same document as the store holds it, with a ledger always present: saved without first
@@ -38,9 +40,9 @@ struct SnapshotParts {
     const TimerState& timer;
     const Prefs& prefs;
     const BonsaiProgress& bonsai;
-    const std::optional<std::string>& revision;
-    const std::optional<std::string>& mergedFrom;
     const UnknownMembers& unknown;
+    const std::string& revision;
+    const std::string& mergedFrom;
 };
 
 } // namespace vesk

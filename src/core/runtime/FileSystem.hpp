@@ -30,6 +30,10 @@ inline bool unreadable(const FileRead& read) {
 // near it, and holding it whole could exhaust the memory.
 inline constexpr std::uint64_t largestReadBytes = std::uint64_t{256} << 20;
 
+// The room a read leaves after the bytes in their string, so that a parser that reads ahead of
+// its place can read them where they are, without a copy.
+inline constexpr std::size_t readSpareBytes = 64;
+
 // Whether a write that makes a new file made it.
 using FileCreation = Result<void>;
 

@@ -29,7 +29,7 @@ struct MergeOutcome {
     // back whole (a backup, git), or written back unchanged.
     bool earlierState = false;
     // The edit's revision, and whether it names no state Vesk knows: one another Vesk wrote.
-    std::optional<std::string> revision{};
+    std::string revision{};
     bool foreign = false;
     // The file must be written again: it lacks something the store holds or a repair, or it
     // names a state it no longer is.

@@ -52,7 +52,7 @@ MergeOutcome OutsideEdits::merge(const std::string& bytes, const FileWriter::Byt
             if (outcome.foreign)
                 states_.rememberHeld({outcome.revision, outcome.revision}, std::move(document));
             else
-                states_.remember(outcome.revision.value_or(""), std::move(document));
+                states_.remember(outcome.revision, std::move(document));
         }
         if (outcome.needsSave) schedule_.soon();
         break;

@@ -27,7 +27,7 @@ void RememberedStates::remember(std::string revision, FileWriter::Bytes document
 }
 
 void RememberedStates::rememberHeld(DocumentNames names, FileWriter::Bytes document) {
-    remember(names.revision.value_or(""), std::move(document));
+    remember(names.revision, std::move(document));
     held_ = std::move(names);
 }
 

@@ -12,8 +12,8 @@ namespace vesk {
 
 // The names a saved document carries (Snapshot::revision and mergedFrom).
 struct DocumentNames {
-    std::optional<std::string> revision;
-    std::optional<std::string> mergedFrom;
+    std::string revision;
+    std::string mergedFrom;
 
     bool operator==(const DocumentNames&) const = default;
 };

@@ -4,7 +4,7 @@
 #include "core/model/TimerReadings.hpp"
 #include "core/store/DataFile.hpp"
 #include "core/store/FileTakeUp.hpp"
-#include "core/store/DocumentRepairs.hpp"
+#include "core/store/ListAndTaskRepairs.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -19,8 +19,8 @@ Store::Store(std::filesystem::path path, StoreEnvironment environment, std::opti
           DataFile::Content{
               [this](const DocumentNames& names) {
                   return encodeSnapshot(SnapshotParts{lists.get(), tasks.get(), sessions.get(), timer.get(),
-                                                      prefs.get(), bonsai.get(), names.revision, names.mergedFrom,
-                                                      unknown_});
+                                                      prefs.get(), bonsai.get(), unknown_, names.revision,
+                                                      names.mergedFrom});
               },
               [this](const std::string& bytes, const EditBases& bases, const KeepBefore& keepBefore) {
                   return applyExternalEdit(bytes, bases, keepBefore);
@@ -65,12 +65,14 @@ void Store::load(std::optional<DataFileReading> ahead) {
     auto snapshot = file_->load(std::move(ahead));
     if (!snapshot) return;
     // Its lost tasks are placed once the store has a list for them.
+    sayValueRepairs(snapshot->repairs, path());
     partRepeatedIDs(&snapshot->lists, &snapshot->tasks, path());
     adopt(std::move(*snapshot));
 }
 
 void Store::takeUp(Snapshot file) {
     const auto hold = changes_.hold();
+    sayValueRepairs(file.repairs, path());
     partRepeatedIDs(&file.lists, &file.tasks, path());
     const Snapshot run{lists.get(), tasks.get(), sessions.get(), timer.get(), prefs.get(), bonsai.get()};
     adopt(takeUpFile(std::move(file), run, startList_));

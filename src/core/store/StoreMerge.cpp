@@ -7,7 +7,7 @@
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/FieldVisit.hpp"
 #include "core/model/TaskViews.hpp"
-#include "core/store/DocumentRepairs.hpp"
+#include "core/store/ListAndTaskRepairs.hpp"
 #include "core/store/Store.hpp"
 
 #include <algorithm>
@@ -180,9 +180,8 @@ std::optional<FoundBase> likeliestBase(const std::string& bytes, const ListsAndT
 
 // The states the edit names: by its own revision, else by the other Vesk's state it merged last.
 std::vector<FileWriter::Bytes> namedBases(const ListsAndTasks& edit, const RememberedStates& states) {
-    for (const auto* revision : {&edit.revision, &edit.mergedFrom})
-        if (*revision)
-            if (auto named = states.named(**revision); !named.empty()) return named;
+    for (const std::string* revision : {&edit.revision, &edit.mergedFrom})
+        if (auto named = states.named(*revision); !named.empty()) return named;
     return {};
 }
 
@@ -260,16 +259,17 @@ MergeOutcome Store::applyExternalEdit(const std::string& bytes, const EditBases&
     std::optional<Snapshot> document = decodeSnapshot(bytes, instant, &env_.random);
     std::optional<ListsAndTasks> edit;
     if (document)
-        edit = ListsAndTasks{std::move(document->lists), std::move(document->tasks), document->revision,
-                             document->mergedFrom, document->unknown};
+        edit = ListsAndTasks{std::move(document->lists), std::move(document->tasks), document->unknown,
+                             document->revision, document->mergedFrom};
     else
         edit = decodeListsAndTasks(bytes, instant, &env_.random);
     if (!edit) return {MergeOutcome::Status::undecodable};
+    if (document) sayValueRepairs(document->repairs, path());
     MergeOutcome outcome{MergeOutcome::Status::merged};
     outcome.whole = edit->lists && edit->tasks;
     partRepeatedIDs(edit->lists ? &*edit->lists : nullptr, edit->tasks ? &*edit->tasks : nullptr, path());
     outcome.revision = edit->revision;
-    outcome.foreign = edit->revision && bases.states.named(*edit->revision).empty();
+    outcome.foreign = !edit->revision.empty() && bases.states.named(edit->revision).empty();
     // Another Vesk's state, which the file holds as it is unless the merge adds to it: what
     // would tell whether it needs writing again.
     std::optional<ListsAndTasks> asWritten;
@@ -288,7 +288,7 @@ MergeOutcome Store::applyExternalEdit(const std::string& bytes, const EditBases&
     if (found) {
         outcome.base = found->bytes;
         before = std::move(found->document);
-        outcome.earlierState = outcome.baseNamed && !outcome.foreign && edit->revision && outcome.whole &&
+        outcome.earlierState = outcome.baseNamed && !outcome.foreign && !edit->revision.empty() && outcome.whole &&
                                edit->lists == before->lists && edit->tasks == before->tasks;
     }
     if (!before) before.emplace();

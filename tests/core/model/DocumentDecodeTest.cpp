@@ -1,4 +1,5 @@
 #include "core/model/DocumentCoding.hpp"
+#include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 #include "support/FakeRandom.hpp"
 
@@ -205,6 +206,7 @@ TEST(DocumentDecodeTest, AnyBrokenRuleRejectsTheWholeDocument) {
     EXPECT_FALSE(decodeSnapshot(minimalDocument().dump() + "x", readingTime));
 }
 
+// Counts that fit in 64 bits are read, not refused, and then brought to what makes sense.
 TEST(DocumentDecodeTest, IntegersUseTheWholeSixtyFourBitRange) {
     json document = fullDocument();
     document["bonsai"]["pending"] = INT64_MIN;
@@ -212,8 +214,9 @@ TEST(DocumentDecodeTest, IntegersUseTheWholeSixtyFourBitRange) {
     document["bonsai"]["garden"][0]["seed"] = 0;
     const auto snapshot = decode(document);
     ASSERT_TRUE(snapshot);
-    EXPECT_EQ(snapshot->bonsai->pending, INT64_MIN);
-    EXPECT_EQ(snapshot->bonsai->gains[0].amount, INT64_MAX);
+    EXPECT_EQ(snapshot->bonsai->pending, 0);
+    EXPECT_EQ(snapshot->bonsai->gains[0].amount, mostCubes);
+    EXPECT_EQ(snapshot->repairs.size(), 2u);
     EXPECT_EQ(
         decodeSnapshot(R"({"lists":[],"tasks":[],"sessions":[],"timer":{},"prefs":{},"bonsai":{"seed":-0}})",
                        readingTime)

@@ -1,5 +1,6 @@
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentReader.hpp"
+#include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 
 #include <cmath>
@@ -97,7 +98,7 @@ TEST(DocumentEncodeTest, ReadingWhatWasWrittenGivesTheSameModelAndBytes) {
     snapshot.tasks[0].order = 1e-300;
     snapshot.tasks[1].order = -123456789.123456789;
     snapshot.bonsai->seed = UINT64_MAX;
-    snapshot.bonsai->pending = INT64_MIN;
+    snapshot.bonsai->pending = mostCubes;
     const std::string bytes = encodeSnapshot(snapshot);
     const auto back = decodeSnapshot(bytes, now);
     ASSERT_TRUE(back);

@@ -37,8 +37,8 @@ class OutsideEditsTest : public ::testing::Test {
                        states,
                        schedule,
                        [](const DocumentNames& names) {
-                           return "document " + names.revision.value_or("-") + " " +
-                                  names.mergedFrom.value_or("-");
+                           return "document " + (names.revision.empty() ? std::string("-") : names.revision) + " " +
+                                  (names.mergedFrom.empty() ? std::string("-") : names.mergedFrom);
                        },
                        [this](const std::string&, const EditBases&, const KeepBefore& keepBefore) {
                            if (loss && !keepBefore(*loss))

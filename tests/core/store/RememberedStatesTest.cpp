@@ -29,8 +29,8 @@ TEST(RememberedStatesTest, StatesAreFoundByRevisionOrByTheirExactBytes) {
     EXPECT_EQ(states.recent().size(), 4u);
     // Only what the store holds changes the names its saves carry.
     EXPECT_EQ(states.held(), (DocumentNames{"r1", "other"}));
-    states.rememberHeld({std::nullopt, "other"}, bytes("{}"));
-    EXPECT_EQ(states.held(), (DocumentNames{std::nullopt, "other"}));
+    states.rememberHeld({"", "other"}, bytes("{}"));
+    EXPECT_EQ(states.held(), (DocumentNames{"", "other"}));
     EXPECT_EQ(states.newestSize(), 2u);
 }
 

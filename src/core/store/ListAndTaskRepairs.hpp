@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace vesk {
@@ -22,5 +23,7 @@ void partRepeatedIDs(std::vector<TaskList>* lists, std::vector<TaskItem>* tasks,
 // order given one.
 void placeLostTasks(std::vector<TaskItem>& tasks, const std::vector<TaskList>& lists,
                     const std::filesystem::path& file);
+// What the reader repaired of values that made no sense (Snapshot::repairs), in one line.
+void sayValueRepairs(const std::vector<std::string>& notes, const std::filesystem::path& file);
 
 } // namespace vesk

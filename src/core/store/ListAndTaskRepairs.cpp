@@ -1,7 +1,8 @@
-#include "core/store/DocumentRepairs.hpp"
+#include "core/store/ListAndTaskRepairs.hpp"
 
 #include "core/model/TaskOrder.hpp"
 #include "core/model/TaskPlaces.hpp"
+#include "core/runtime/StandardError.hpp"
 
 #include <cstring>
 #include <iostream>
@@ -70,6 +71,14 @@ void placeLostTasks(std::vector<TaskItem>& tasks, const std::vector<TaskList>& l
     if (placed > 0 && !file.empty())
         std::cerr << "vesk: " << placed << (placed == 1 ? " task" : " tasks") << " of " << file.string()
                   << " had no list or parent to show in; put back in a list\n";
+}
+
+void sayValueRepairs(const std::vector<std::string>& notes, const std::filesystem::path& file) {
+    if (notes.empty() || file.empty()) return;
+    std::string said = file.string() + " held values that make no sense, repaired as read: ";
+    for (std::size_t at = 0; at < notes.size(); ++at)
+        said += (at > 0 ? "; " : "") + notes[at];
+    sayOnStderr(said);
 }
 
 } // namespace vesk

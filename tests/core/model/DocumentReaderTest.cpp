@@ -1,0 +1,208 @@
+// The reader on every corpus document and on thousands of byte-level damages of them: nothing
+// from bytes that are not JSON, and what it reads written back reads back the same.
+#include "core/model/DocumentReader.hpp"
+
+#include "core/model/DocumentCoding.hpp"
+#include "core/model/DocumentRepairs.hpp"
+#include "core/model/IsoDate.hpp"
+#include "support/FakeRandom.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace vesk {
+namespace {
+
+const Date now = dateFromUnixSeconds(1'773'057'600);
+
+// Escapes, surrogate pairs, raw UTF-8, a byte order mark and numbers at the edges of their kinds.
+const std::string oddDocument =
+    "\xEF\xBB\xBF{\"lists\": [{\"id\": \"0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3\", \"name\": \"caf\xC3\xA9 "
+    "\\u00e9\\ud83c\\udf33\\/\\\"\\\\\\b\\f\\n\\r\\t\\u0000\"}],\r\n"
+    "\"tasks\": [{\"title\": \"t\", \"order\": -0, \"n\\u0061me\": [1e5, {\"x\": [[], {}]}, true, false],"
+    " \"createdAt\": \"2026-03-01T08:30:00Z\"}, {\"order\": 1.5E-3, \"starred\": null}, {\"order\": 1e-400},"
+    " {\"order\": 18446744073709551616}, {\"order\": -9223372036854775809}, {\"order\": 5e-324}],\n"
+    "\"sessions\":[],\"timer\":{\"accumulated\":-0.0},\"prefs\":{\"focusMinutes\":-9223372036854775808},"
+    "\"bonsai\":{\"seed\":18446744073709551615,\"garden\":[],\"pending\":-0}, \"extra\": null}";
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// JSON as any parser takes it, refusing what nests too deep; a NUL byte ends the text for nlohmann
+// alone, so bytes holding one are left out.
+bool isJson(const std::string& bytes) {
+    std::size_t depth = 0;
+    const auto bounded = [&](int level, nlohmann::json::parse_event_t event, const nlohmann::json&) {
+        const bool starts = event == nlohmann::json::parse_event_t::object_start ||
+                            event == nlohmann::json::parse_event_t::array_start;
+        if (starts) depth = std::max(depth, static_cast<std::size_t>(level) + 1);
+        return true;
+    };
+    const auto tree = nlohmann::json::parse(bytes, bounded, /*allow_exceptions=*/false);
+    return !tree.is_discarded() && depth <= maximumNesting;
+}
+
+std::vector<std::string> damaged(const std::string& bytes) {
+    std::vector<std::string> damages;
+    const std::string replacements = std::string("\"\\0-.e,:}] \x80\xC3\xFF", 14) + '\0';
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        damages.push_back(bytes.substr(0, at));
+        damages.push_back(bytes.substr(0, at) + bytes.substr(at + 1));
+        for (const char replacement : replacements) {
+            std::string changed = bytes;
+            changed[at] = replacement;
+            damages.push_back(changed);
+        }
+    }
+    return damages;
+}
+
+TEST(DocumentReaderTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
+    std::vector<std::string> documents = {oddDocument};
+    for (const char* target : {"fuzz_snapshot", "fuzz_merge"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VESK_SOURCE_DIR) /
+                                                                     "tests/fuzz/corpus" / target))
+            documents.push_back(fileBytes(entry.path()));
+    ASSERT_TRUE(decodeSnapshot(oddDocument, now));
+    for (const std::string& document : documents)
+        for (const std::string& bytes : damaged(document)) {
+            if (bytes.find('\0') != std::string::npos) continue;
+            const auto snapshot = decodeSnapshot(bytes, now);
+            if (!isJson(bytes)) {
+                EXPECT_FALSE(snapshot) << bytes;
+                EXPECT_FALSE(decodeListsAndTasks(bytes, now)) << bytes;
+            } else if (snapshot) {
+                const auto back = decodeSnapshot(encodeSnapshot(*snapshot), now);
+                ASSERT_TRUE(back) << bytes;
+                EXPECT_EQ(encodeSnapshot(*back), encodeSnapshot(*snapshot)) << bytes;
+            }
+        }
+}
+
+// The tree keeps the last of two equal keys, even over a value that breaks a rule; decoding
+// gives its reading, with the ids it would have drawn.
+TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
+    const std::string bytes = R"({"lists": [], "tasks": [{"title": "first"}], "sessions": [], "timer": {},
+                                  "prefs": {}, "tasks": [{"title": "kept"}]})";
+    test::FakeRandom ids;
+    const auto snapshot = decodeSnapshot(bytes, now, &ids);
+    ASSERT_TRUE(snapshot);
+    test::FakeRandom fresh;
+    EXPECT_EQ(snapshot->tasks.at(0).title, "kept");
+    EXPECT_EQ(snapshot->tasks.at(0).id, UUID::random(fresh));
+
+    const std::string twice =
+        R"({"tasks": [{"due": "soon"}], "tasks": [{"title": "a"}, {"title": "b", "title": null}]})";
+    const auto edit = decodeListsAndTasks(twice, now);
+    ASSERT_TRUE(edit && edit->tasks);
+    EXPECT_EQ(edit->tasks->at(1).title, "");
+}
+
+// The saved state a document names is read from a string alone; any other value names none and
+// costs nothing of the document. It is written where its key sorts, and only when there is one.
+TEST(DocumentReaderTest, TheRevisionIsAStringOrNothing) {
+    const std::string rest = R"("lists": [], "tasks": [], "sessions": [], "timer": {}, "prefs": {})";
+    const auto named = decodeSnapshot("{" + rest + R"(, "revision": "r-7"})", now);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->revision, "r-7");
+    EXPECT_TRUE(named->unknown.empty());
+    EXPECT_EQ(decodeListsAndTasks(R"({"revision": "r-7"})", now)->revision, "r-7");
+    for (const char* other : {"null", "7", "[\"r\"]", "{\"r\": 1}", "true"}) {
+        const auto snapshot = decodeSnapshot("{" + rest + ", \"revision\": " + other + "}", now);
+        ASSERT_TRUE(snapshot) << other;
+        EXPECT_EQ(snapshot->revision, "") << other;
+        EXPECT_TRUE(snapshot->unknown.empty()) << other;
+    }
+    EXPECT_FALSE(decodeSnapshot("{" + rest + R"(, "revision": [1 2]})", now));
+    EXPECT_FALSE(decodeSnapshot("{" + rest + ", \"revision\": \"a\nb\"}", now)); // a raw control character
+
+    const std::string bytes = encodeSnapshot(*named);
+    EXPECT_LT(bytes.find("\"prefs\""), bytes.find("\"revision\": \"r-7\""));
+    EXPECT_LT(bytes.find("\"revision\""), bytes.find("\"sessions\""));
+    EXPECT_EQ(decodeSnapshot(bytes, now)->revision, "r-7");
+    EXPECT_EQ(encodeSnapshot(Snapshot{}).find("revision"), std::string::npos);
+}
+
+// A date beyond what the clock holds reads as the nearer end of its span, and is written back
+// as it was written for as long as it is not changed.
+TEST(DocumentReaderTest, DatesTheClockCannotHoldAreWrittenBackAsWritten) {
+    const std::string bytes = R"({"lists": [], "sessions": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3",
+        "mode": "pomodoro", "start": "0001-01-01T00:00:00Z", "duration": 60, "fullPomodoro": true}],
+        "tasks": [{"due": "1500-06-01T12:00:00Z", "createdAt": "9999-12-31T23:59:59Z", "title": "old"}],
+        "timer": {"runningSince": "3000-01-01T00:00:00Z"}, "prefs": {}})";
+    auto snapshot = decodeSnapshot(bytes, now);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->tasks[0].due, IsoDate::earliest);
+    EXPECT_EQ(snapshot->tasks[0].createdAt, IsoDate::latest);
+    std::string written = encodeSnapshot(*snapshot);
+    for (const char* date :
+         {"\"due\": \"1500-06-01T12:00:00Z\"", "\"createdAt\": \"9999-12-31T23:59:59Z\"",
+          "\"start\": \"0001-01-01T00:00:00Z\"", "\"runningSince\": \"3000-01-01T00:00:00Z\""})
+        EXPECT_NE(written.find(date), std::string::npos) << date << written;
+    EXPECT_EQ(encodeSnapshot(*decodeSnapshot(written, now)), written);
+
+    snapshot->tasks[0].due = now;
+    snapshot->tasks[0].createdAt = now;
+    snapshot->timer.runningSince.reset();
+    written = encodeSnapshot(*snapshot);
+    EXPECT_EQ(written.find("1500-"), std::string::npos);
+    EXPECT_EQ(written.find("9999-"), std::string::npos);
+    EXPECT_EQ(written.find("3000-"), std::string::npos);
+    EXPECT_EQ(written.find("runningSince"), std::string::npos);
+    EXPECT_TRUE(decodeSnapshot(written, now));
+}
+
+// Numbers that fit their type and make no sense are repaired as they are read, each with a note;
+// a sound document reads with none.
+TEST(DocumentReaderTest, SenselessNumbersAreRepairedWithANote) {
+    const std::string bytes =
+        R"({"lists": [], "tasks": [], "sessions": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3",
+        "mode": "stopwatch", "start": "2026-03-01T08:30:00Z", "duration": -5000000000, "fullPomodoro": false}],
+        "timer": {"accumulated": 1e300}, "prefs": {"focusMinutes": -3, "breakMinutes": 100000},
+        "bonsai": {"gains": [{"date": "2026-03-01T08:30:00Z", "amount": -7, "reason": "created"}],
+                   "garden": [{"id": "3C4D5E6F-7A8B-4C9D-8E0F-1A2B3C4D5E6F", "seed": 42,
+                               "plantedAt": "2026-03-01T08:00:00Z", "cubesGrown": 1000000000000000000}],
+                   "pending": -1, "seedlingsPlanted": -2, "iteration": -40}})";
+    const auto snapshot = decodeSnapshot(bytes, now);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->sessions[0].duration, 0);
+    EXPECT_EQ(snapshot->timer.accumulated, longestRunSeconds);
+    EXPECT_EQ(snapshot->prefs.focusMinutes, 25);
+    EXPECT_EQ(snapshot->prefs.breakMinutes, 5);
+    const BonsaiProgress& bonsai = *snapshot->bonsai;
+    EXPECT_EQ(bonsai.gains[0].amount, 0);
+    EXPECT_EQ(bonsai.garden[0].cubesGrown, mostCubes);
+    EXPECT_EQ(bonsai.pending, 0);
+    EXPECT_EQ(bonsai.seedlingsPlanted, 0);
+    EXPECT_EQ(bonsai.legacyIteration, 0);
+    ASSERT_EQ(snapshot->repairs.size(), 9u);
+    EXPECT_EQ(snapshot->repairs[0], "a focus session of -5000000000 s, read as 0 s");
+    EXPECT_EQ(snapshot->repairs[2], "a focus length of -3 min, read as 25 min");
+
+    const std::string sound = encodeSnapshot(*snapshot);
+    EXPECT_TRUE(decodeSnapshot(sound, now)->repairs.empty());
+}
+
+// Where a document stops decoding is where its bytes first break a rule, also past a byte order
+// mark and in bytes that had to be copied first.
+TEST(DocumentReaderTest, SaysWhereADocumentStopsDecoding) {
+    const std::string broken =
+        "{\"lists\": [{\"id\": \"0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3\",\n \"name\": 7}]}";
+    for (const std::string& bytes : {broken, "\xEF\xBB\xBF" + broken}) {
+        DecodeFailure failure;
+        EXPECT_FALSE(decodeSnapshot(std::string_view(bytes), now, nullptr, &failure));
+        EXPECT_EQ(describe(failure, bytes), "line 2, column 10: expected a string");
+    }
+    DecodeFailure failure;
+    EXPECT_FALSE(decodeSnapshot(std::string_view("{\"lists\": ["), now, nullptr, &failure));
+    EXPECT_EQ(describe(failure, "{\"lists\": ["), "line 1, column 12: the document ends early");
+}
+
+} // namespace
+} // namespace vesk
