@@ -41,7 +41,7 @@ struct AppServices {
     QtMainQueue queue;
     PosixFileSystem files;
     SerialFileWriter writer{files};
-    InotifyFolderWatcher watcher;
+    InotifyFolderWatcher watcher{queue};
     GetrandomSource random;
     Calendar calendar;
     PulseSound sound;
@@ -178,14 +178,13 @@ std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLooku
     if (!files.readOnly) {
         s.claim = DataFileClaim::settle(ahead_.lock ? std::move(*ahead_.lock) : DataFileLock::acquire(path),
                                         path, environment("XDG_RUNTIME_DIR"), !developer_->wantsOwnProgram(),
-                                        [this] { toggleTarnel(); });
+                                        s.queue, [this] { toggleTarnel(); });
         if (s.claim.outcome == DataFileClaim::Outcome::handedOver) return Launch::handedOver;
         if (s.claim.outcome == DataFileClaim::Outcome::refused) return Launch::refused;
     }
-    store_ = std::make_unique<Store>(path,
-                                     StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher,
-                                                      s.random, s.calendar},
-                                     ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
+    store_ = std::make_unique<Store>(
+        path, StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher, s.random, s.calendar},
+        ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
     return std::nullopt;
 }
 

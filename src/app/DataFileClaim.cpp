@@ -1,6 +1,7 @@
 #include "app/DataFileClaim.hpp"
 
-#include <iostream>
+#include "core/runtime/StandardError.hpp"
+
 #include <unistd.h>
 
 namespace vesk {
@@ -10,7 +11,7 @@ namespace {
 using Outcome = DataFileClaim::Outcome;
 
 Outcome besideRunning(const std::filesystem::path& dataFile, const std::string& why = {}) {
-    std::cerr << "vesk: another Vesk is already running on " << dataFile.string() << why << "\n";
+    sayOnStderr("another Vesk is already running on " + dataFile.string() + why);
     return Outcome::refused;
 }
 
@@ -18,8 +19,8 @@ Outcome besideRunning(const std::filesystem::path& dataFile, const std::string& 
 // folder, or any other program.
 Outcome heldByOther(const LockHolder& holder, const std::string& lockFile,
                     const std::filesystem::path& dataFile) {
-    std::cerr << "vesk: " << lockFile << " is locked by " << holder.describe()
-              << "; not starting, since it may be writing " << dataFile.string() << "\n";
+    sayOnStderr(lockFile + " is locked by " + holder.describe() + "; not starting, since it may be writing " +
+                dataFile.string());
     return Outcome::refused;
 }
 
@@ -34,7 +35,7 @@ Outcome askRunning(const ToggleSocket::Place& place, const std::filesystem::path
     case ToggleSocket::Answer::taken:
         return Outcome::handedOver;
     case ToggleSocket::Answer::silent:
-        std::cerr << "vesk: the Vesk running on " << dataFile.string() << " did not answer\n";
+        sayOnStderr("the Vesk running on " + dataFile.string() + " did not answer");
         return Outcome::refused;
     case ToggleSocket::Answer::none:
         break;
@@ -46,7 +47,7 @@ Outcome askRunning(const ToggleSocket::Place& place, const std::filesystem::path
 
 DataFileClaim DataFileClaim::settle(DataFileLock::Attempt attempt, const std::filesystem::path& dataFile,
                                     const std::optional<std::string>& runtimeFolder, bool handOver,
-                                    std::function<void()> toggle) {
+                                    MainQueue& queue, std::function<void()> toggle) {
     DataFileClaim claim;
     const ToggleSocket::Place place = ToggleSocket::placeFor(runtimeFolder, dataFile);
     const std::string lockFile = DataFileLock::lockPath(dataFile).string();
@@ -61,8 +62,8 @@ DataFileClaim DataFileClaim::settle(DataFileLock::Attempt attempt, const std::fi
                 claim.outcome = handOver ? askRunning(place, dataFile) : besideRunning(dataFile);
             return claim;
         case DataFileLock::Status::failed:
-            std::cerr << "vesk: the lock file " << lockFile << " cannot be taken: " << attempt.reason()
-                      << "; not starting, since another program may be writing " << dataFile.string() << "\n";
+            sayOnStderr("the lock file " + lockFile + " cannot be taken: " + attempt.reason() +
+                        "; not starting, since another program may be writing " + dataFile.string());
             return claim;
         }
     }
@@ -74,24 +75,24 @@ DataFileClaim DataFileClaim::settle(DataFileLock::Attempt attempt, const std::fi
     }
     if (attempt) {
         claim.lock = std::move(*attempt);
-        claim.lock->keepInPlace();
+        claim.lock->keepInPlace(queue);
     } else {
-        std::cerr << "vesk: " << lockFile << " cannot be locked on this file system (" << attempt.reason()
-                  << "): running unlocked, nothing keeps a second Vesk from writing " << dataFile.string()
-                  << " too\n";
+        sayOnStderr(lockFile + " cannot be locked on this file system (" + attempt.reason() +
+                    "): running unlocked, nothing keeps a second Vesk from writing " + dataFile.string() +
+                    " too");
     }
     claim.outcome = Outcome::ours;
-    const std::string noSocket = "vesk: running vesk again will not open this Vesk: ";
+    const std::string noSocket = "running vesk again will not open this Vesk: ";
     if (!place) {
-        std::cerr << noSocket << place.reason() << "\n";
+        sayOnStderr(noSocket + place.reason());
         return claim;
     }
     // Requests wait in the socket until the event loop runs, after the start-up.
-    auto socket = ToggleSocket::listen(*place, std::move(toggle));
+    auto socket = ToggleSocket::listen(*place, queue, std::move(toggle));
     if (socket)
         claim.socket = std::move(*socket);
     else
-        std::cerr << noSocket << "cannot listen at " << place->string() << ": " << socket.reason() << "\n";
+        sayOnStderr(noSocket + "cannot listen at " + place->string() + ": " + socket.reason());
     return claim;
 }
 

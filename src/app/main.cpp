@@ -2,6 +2,8 @@
 // for that launch and never touch the user's data), then the application itself.
 
 #include "app/AppDelegate.hpp"
+#include "core/runtime/Environment.hpp"
+#include "core/runtime/StandardError.hpp"
 #include "devtools/DeveloperLaunch.hpp"
 #include "platform/QuitDeadline.hpp"
 #include "platform/StandardDescriptors.hpp"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <chrono>
 #include <csignal>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,13 +22,13 @@ namespace {
 
 // Why Qt could not show Vesk, if it could not: without a display it aborts, blaming its own
 // installation. A platform other than X11 asked for by name is Qt's to judge.
-std::optional<std::string> displayMissing() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb")) return std::nullopt;
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) return "no X display to show on: DISPLAY is not set";
+std::optional<std::string> displayMissing(const vesk::EnvironmentLookup& environment) {
+    const std::string platform = environment("QT_QPA_PLATFORM").value_or("");
+    if (!platform.empty() && !platform.starts_with("xcb")) return std::nullopt;
+    const std::string display = environment("DISPLAY").value_or("");
+    if (display.empty()) return "no X display to show on: DISPLAY is not set";
     // Before Qt connects, which would wait for a silent server for ever.
-    const std::string named = "the X display \"" + display.toStdString() + "\" named by DISPLAY";
+    const std::string named = "the X display \"" + display + "\" named by DISPLAY";
     switch (vesk::X11Display::answers({}, std::chrono::seconds(5))) {
     case vesk::X11Display::Reply::answered:
         return std::nullopt;
@@ -40,15 +41,16 @@ std::optional<std::string> displayMissing() {
 }
 
 int startApplication(int argc, char** argv) {
-    if (const auto missing = displayMissing()) {
-        std::cerr << "vesk: " << *missing << '\n';
+    const vesk::EnvironmentLookup environment = vesk::processEnvironment();
+    if (const auto missing = displayMissing(environment)) {
+        vesk::sayOnStderr(*missing);
         return 1;
     }
     // Pixels go to the X server over the socket, not through shared memory: with shared
     // memory Qt waits for a round trip to the server before it repaints a part it has sent,
     // and a running timer repaints its dot and digits several times a second all day.
     // Larger repaints (the panel opening, the 3D view) cost the same either way.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    if (!environment("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // A large data file decodes, and the font configuration is read, while Qt sets up.
     auto ahead = vesk::AppDelegate::readDataFileAhead();
     vesk::Fonts::prepare();

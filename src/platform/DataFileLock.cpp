@@ -1,13 +1,13 @@
 #include "platform/DataFileLock.hpp"
 
+#include "core/runtime/MainQueue.hpp"
+#include "core/runtime/StandardError.hpp"
+#include "platform/InotifyFolderPath.hpp"
 #include "platform/PosixFileSystem.hpp"
 
 #include <QSocketNotifier>
-#include <QTimer>
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
-#include <iostream>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -54,9 +54,10 @@ bool lockAt(int fd) {
 // The file's leaving its place (its last name removed, or renamed away), and every close by
 // another program, after which a lock it held may be free.
 constexpr std::uint32_t placeEvents = IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_CLOSE;
-// After the last event: a folder being removed whole (`rm -r`) is gone first, rather than kept
-// from going by the new file.
-constexpr int retakeDelayMs = 1000;
+// After the file went: a folder being removed whole (`rm -r`) is gone first, rather than kept
+// from going by the new file. Counted from the first event, not pushed back by later ones: a
+// program that opens and closes the file more often would put the retake off for ever.
+constexpr double retakeDelaySeconds = 1.0;
 
 } // namespace
 
@@ -85,44 +86,38 @@ DataFileLock::~DataFileLock() {
     notifier_.reset();
 }
 
-void DataFileLock::keepInPlace() {
+void DataFileLock::keepInPlace(MainQueue& queue) {
     if (events_.valid()) return;
     events_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (!events_.valid()) return;
-    retakeSoon_ = std::make_unique<QTimer>();
-    retakeSoon_->setSingleShot(true);
-    retakeSoon_->setInterval(retakeDelayMs);
-    QObject::connect(retakeSoon_.get(), &QTimer::timeout, retakeSoon_.get(), [this] { retake(); });
+    queue_ = &queue;
     notifier_ = std::make_unique<QSocketNotifier>(events_.get(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
-        std::array<char, 4096> events;
-        while (::read(events_.get(), events.data(), events.size()) > 0) {
-        }
-        retakeSoon_->start();
+        if (readInotifyEvents(events_.get(), [](const inotify_event&, const char*) {}) && !retakeSoon_)
+            queue_->debounce(retakeSoon_, retakeDelaySeconds, [this] { retake(); });
     });
     watchPlace();
 }
 
-bool DataFileLock::inPlace() const {
+bool DataFileLock::inPlace(int fd) const {
     struct stat held {};
     struct stat there {};
-    return ::fstat(fd_.get(), &held) == 0 && held.st_nlink > 0 && ::lstat(path_.c_str(), &there) == 0 &&
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path_.c_str(), &there) == 0 &&
            there.st_dev == held.st_dev && there.st_ino == held.st_ino;
 }
 
 void DataFileLock::retake() {
-    if (inPlace()) return;
-    PosixFileSystem().createDirectories(path_.parent_path());
-    UniqueFd fd = openLockFile(path_);
-    if (!fd.valid()) return;
-    if (lockAt(fd.get())) {
-        fd_ = std::move(fd);
-        std::cerr << "vesk: " << path_.string() << " was removed or replaced; made and locked again\n";
-    } else {
-        // Closed before the file is watched: our own close is no news.
-        fd.reset();
+    if (inPlace(fd_.get())) return;
+    if (!inPlace(waiting_.get())) {
+        PosixFileSystem().createDirectories(path_.parent_path());
+        waiting_ = openLockFile(path_);
+        if (!waiting_.valid()) return;
+        // Watched before the lock is tried: a holder that lets go after a refusal is heard.
+        watchPlace();
     }
-    watchPlace();
+    if (!lockAt(waiting_.get())) return;
+    fd_ = std::move(waiting_);
+    sayOnStderr(path_.string() + " was removed or replaced; made and locked again");
 }
 
 void DataFileLock::watchPlace() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runtime/Result.hpp"
+#include "core/runtime/Subscription.hpp"
 #include "platform/LockHolder.hpp"
 #include "platform/UniqueFd.hpp"
 
@@ -10,9 +11,10 @@
 #include <string>
 
 class QSocketNotifier;
-class QTimer;
 
 namespace vesk {
+
+class MainQueue;
 
 // Keeps a second program from writing the same data file: the two would overwrite each
 // other's saves. An exclusive lock on "<data file>.lock" beside the file that the data file's
@@ -43,20 +45,25 @@ class DataFileLock {
 
     // From now on, in the event loop: whenever the lock file leaves its place, a new one is made
     // there (and its folder, if that went too) and locked, as soon as no one else holds it.
-    void keepInPlace();
+    void keepInPlace(MainQueue& queue);
 
   private:
     DataFileLock(UniqueFd fd, std::filesystem::path path);
-    bool inPlace() const;
+    // Whether `fd` is the file at path_.
+    bool inPlace(int fd) const;
     void retake();
     void watchPlace();
 
     UniqueFd fd_;
     std::filesystem::path path_;
+    // The file now in the place, open but not locked while another process holds it: kept open,
+    // so that no close of ours tells the watch anything.
+    UniqueFd waiting_;
     UniqueFd events_; // inotify, on the file at path_
     int watch_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::unique_ptr<QTimer> retakeSoon_;
+    MainQueue* queue_ = nullptr;
+    Subscription retakeSoon_;
 };
 
 } // namespace vesk

@@ -1,5 +1,7 @@
 #include "platform/InotifyFolderPath.hpp"
 
+#include "core/runtime/MainQueue.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/inotify.h>
@@ -11,11 +13,12 @@ namespace {
 
 constexpr std::uint32_t folderGoneEvents = IN_MOVE_SELF | IN_DELETE_SELF | IN_IGNORED;
 // How often a path without a folder is looked at: rarely enough to cost nothing at idle.
-constexpr int missingFolderRetryMilliseconds = 1000;
+constexpr double missingFolderRetrySeconds = 1.0;
 
 } // namespace
 
-bool readInotifyEvents(int fd, const std::function<void(const inotify_event& event, const char* name)>& each) {
+bool readInotifyEvents(int fd,
+                       const std::function<void(const inotify_event& event, const char* name)>& each) {
     alignas(inotify_event) char buffer[16 * 1024];
     bool any = false;
     for (;;) {
@@ -32,15 +35,7 @@ bool readInotifyEvents(int fd, const std::function<void(const inotify_event& eve
     }
 }
 
-InotifyFolderPath::InotifyFolderPath() {
-    retry_.setInterval(missingFolderRetryMilliseconds);
-    QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] {
-        if (!follow() || !onWatchedAgain_) return;
-        // A copy: the listener may stop or re-point the watch.
-        const auto onWatchedAgain = onWatchedAgain_;
-        onWatchedAgain();
-    });
-}
+InotifyFolderPath::InotifyFolderPath(MainQueue& queue) : queue_(queue) {}
 
 InotifyFolderPath::~InotifyFolderPath() {
     stop();
@@ -60,7 +55,7 @@ bool InotifyFolderPath::watch(int fd, const std::filesystem::path& folder, std::
 }
 
 void InotifyFolderPath::stop() {
-    retry_.stop();
+    retry_.reset();
     if (watch_ >= 0) inotify_rm_watch(fd_, watch_);
     fd_ = -1;
     watch_ = -1;
@@ -81,10 +76,15 @@ bool InotifyFolderPath::follow() {
     if (watch_ >= 0) inotify_rm_watch(fd_, watch_);
     watch_ = inotify_add_watch(fd_, folder_.c_str(), events_);
     gone_ = watch_ < 0;
-    if (gone_)
-        retry_.start();
-    else
-        retry_.stop();
+    if (!gone_)
+        retry_.reset();
+    else if (!retry_)
+        retry_ = queue_.repeating(missingFolderRetrySeconds, [this] {
+            if (!follow() || !onWatchedAgain_) return;
+            // A copy: the listener may stop or re-point the watch.
+            const auto onWatchedAgain = onWatchedAgain_;
+            onWatchedAgain();
+        });
     return !gone_;
 }
 

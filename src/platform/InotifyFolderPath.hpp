@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTimer>
+#include "core/runtime/Subscription.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,8 @@
 struct inotify_event;
 
 namespace vesk {
+
+class MainQueue;
 
 // Reads every event waiting on the inotify descriptor `fd`, handing each to `each` with its
 // name ("" when it has none); true when there was one.
@@ -18,7 +21,8 @@ bool readInotifyEvents(int fd, const std::function<void(const inotify_event& eve
 // folder, else looked at once a second until it does.
 class InotifyFolderPath {
   public:
-    InotifyFolderPath();
+    // `queue` looks at a path without a folder again.
+    explicit InotifyFolderPath(MainQueue& queue);
     ~InotifyFolderPath();
     InotifyFolderPath(const InotifyFolderPath&) = delete;
     InotifyFolderPath& operator=(const InotifyFolderPath&) = delete;
@@ -41,7 +45,8 @@ class InotifyFolderPath {
     bool gone_ = false;
     std::uint32_t events_ = 0;
     std::filesystem::path folder_;
-    QTimer retry_;
+    MainQueue& queue_;
+    Subscription retry_;
     std::function<void()> onWatchedAgain_;
 };
 

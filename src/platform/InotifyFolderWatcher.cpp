@@ -16,7 +16,7 @@ constexpr std::uint32_t watchedEvents =
 
 } // namespace
 
-InotifyFolderWatcher::InotifyFolderWatcher() = default;
+InotifyFolderWatcher::InotifyFolderWatcher(MainQueue& queue) : folder_(queue) {}
 
 InotifyFolderWatcher::~InotifyFolderWatcher() {
     stop();

@@ -17,7 +17,8 @@ namespace vesk {
 // watched again as soon as it names a folder, looked at once a second while it does not.
 class InotifyFolderWatcher final : public FolderWatcher {
   public:
-    InotifyFolderWatcher();
+    // `queue` looks again, once a second, for a folder that went.
+    explicit InotifyFolderWatcher(MainQueue& queue);
     ~InotifyFolderWatcher() override;
     InotifyFolderWatcher(const InotifyFolderWatcher&) = delete;
     InotifyFolderWatcher& operator=(const InotifyFolderWatcher&) = delete;

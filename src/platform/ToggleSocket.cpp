@@ -1,9 +1,9 @@
 #include "platform/ToggleSocket.hpp"
 
+#include "core/runtime/MainQueue.hpp"
 #include "platform/PosixFileSystem.hpp"
 
 #include <QSocketNotifier>
-#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view acknowledgement = "ok";
 // A caller that connects and then says nothing is let go after this long.
-constexpr int silentCallerMs = 2000;
+constexpr double silentCallerSeconds = 2.0;
 // More callers at once than any shortcut makes; the rest are turned away.
 constexpr std::size_t maxCallers = 4;
 
@@ -107,7 +107,7 @@ ToggleSocket::Place ToggleSocket::placeFor(const std::optional<std::string>& run
 }
 
 Result<std::unique_ptr<ToggleSocket>> ToggleSocket::listen(const std::filesystem::path& path,
-                                                           std::function<void()> toggle) {
+                                                           MainQueue& queue, std::function<void()> toggle) {
     const auto address = addressOf(path);
     if (!address) return Failure{std::strerror(ENAMETOOLONG)};
     UniqueFd fd = openSocket(SOCK_NONBLOCK);
@@ -127,12 +127,13 @@ Result<std::unique_ptr<ToggleSocket>> ToggleSocket::listen(const std::filesystem
         if (bound) ::unlink(path.c_str());
         return failure;
     }
-    return std::unique_ptr<ToggleSocket>(new ToggleSocket(std::move(fd), path, std::move(toggle)));
+    return std::unique_ptr<ToggleSocket>(new ToggleSocket(std::move(fd), path, queue, std::move(toggle)));
 }
 
-ToggleSocket::ToggleSocket(UniqueFd fd, std::filesystem::path path, std::function<void()> toggle)
-    : fd_(std::move(fd)), path_(std::move(path)), inode_(inodeOf(path_)), toggle_(std::move(toggle)),
-      notifier_(new QSocketNotifier(fd_.get(), QSocketNotifier::Read, this)) {
+ToggleSocket::ToggleSocket(UniqueFd fd, std::filesystem::path path, MainQueue& queue,
+                           std::function<void()> toggle)
+    : fd_(std::move(fd)), path_(std::move(path)), inode_(inodeOf(path_)), queue_(queue),
+      toggle_(std::move(toggle)), notifier_(new QSocketNotifier(fd_.get(), QSocketNotifier::Read, this)) {
     connect(notifier_, &QSocketNotifier::activated, this, [this] { accept(); });
 }
 
@@ -153,9 +154,9 @@ void ToggleSocket::accept() {
         if (!peerIsUs(connection.get()) || callers_.size() >= maxCallers) continue;
         const std::uint64_t id = ++lastCaller_;
         auto* notifier = new QSocketNotifier(connection.get(), QSocketNotifier::Read, this);
-        callers_[id] = Caller{std::move(connection), notifier};
+        callers_[id] = Caller{std::move(connection), notifier,
+                              queue_.schedule(silentCallerSeconds, [this, id] { drop(id); })};
         connect(notifier, &QSocketNotifier::activated, this, [this, id] { read(id); });
-        QTimer::singleShot(silentCallerMs, notifier, [this, id] { drop(id); });
     }
 }
 

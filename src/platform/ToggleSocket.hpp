@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runtime/Result.hpp"
+#include "core/runtime/Subscription.hpp"
 #include "platform/UniqueFd.hpp"
 
 #include <QObject>
@@ -16,6 +17,8 @@
 class QSocketNotifier;
 
 namespace vesk {
+
+class MainQueue;
 
 // How a second `vesk` on the same data file toggles the running one: the running Vesk
 // listens on a socket of its own in the user's runtime folder, and the second one sends the
@@ -39,8 +42,8 @@ class ToggleSocket final : public QObject {
                           const std::filesystem::path& dataFile);
 
     // Listens at `path`, replacing the socket a dead Vesk left there; why not, when it cannot.
-    // `toggle` runs on the main thread, once per request.
-    static Result<std::unique_ptr<ToggleSocket>> listen(const std::filesystem::path& path,
+    // `toggle` runs on the main thread, once per request; `queue` lets a silent caller go.
+    static Result<std::unique_ptr<ToggleSocket>> listen(const std::filesystem::path& path, MainQueue& queue,
                                                         std::function<void()> toggle);
 
     // From the second program.
@@ -58,10 +61,11 @@ class ToggleSocket final : public QObject {
     ToggleSocket& operator=(const ToggleSocket&) = delete;
 
   private:
-    ToggleSocket(UniqueFd fd, std::filesystem::path path, std::function<void()> toggle);
+    ToggleSocket(UniqueFd fd, std::filesystem::path path, MainQueue& queue, std::function<void()> toggle);
     struct Caller {
         UniqueFd fd;
         QSocketNotifier* notifier;
+        Subscription silence; // lets the caller go when it says nothing
     };
 
     void accept();
@@ -71,6 +75,7 @@ class ToggleSocket final : public QObject {
     UniqueFd fd_;
     std::filesystem::path path_;
     std::uint64_t inode_ = 0;
+    MainQueue& queue_;
     std::function<void()> toggle_;
     QSocketNotifier* notifier_;
     // Keyed by a number of our own: a closed connection's fd may come back at once.

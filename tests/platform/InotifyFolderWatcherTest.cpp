@@ -2,6 +2,7 @@
 
 #include "PlatformTestSupport.hpp"
 #include "platform/PosixFileSystem.hpp"
+#include "platform/QtMainQueue.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ TEST(InotifyFolderWatcherTest, ReportsWritesReplacementsAndDeletionsInTheFolder)
     test::qtApplication();
     TempFolder folder;
     PosixFileSystem files;
-    InotifyFolderWatcher watcher;
+    QtMainQueue queue;
+    InotifyFolderWatcher watcher(queue);
     int changes = 0;
     ASSERT_TRUE(watcher.watch(folder.path(), [&] { ++changes; }));
 
@@ -46,7 +48,8 @@ TEST(InotifyFolderWatcherTest, WaitingForAChangeTakesItFromTheListener) {
     test::qtApplication();
     TempFolder folder;
     PosixFileSystem files;
-    InotifyFolderWatcher watcher;
+    QtMainQueue queue;
+    InotifyFolderWatcher watcher(queue);
     EXPECT_FALSE(watcher.waitForChange(0.01)); // no watch: just waits
     int changes = 0;
     ASSERT_TRUE(watcher.watch(folder.path(), [&] { ++changes; }));
@@ -63,7 +66,8 @@ TEST(InotifyFolderWatcherTest, ListenerMayStopTheWatcher) {
     test::qtApplication();
     TempFolder folder;
     PosixFileSystem files;
-    InotifyFolderWatcher watcher;
+    QtMainQueue queue;
+    InotifyFolderWatcher watcher(queue);
     int changes = 0;
     ASSERT_TRUE(watcher.watch(folder.path(), [&] {
         ++changes;
@@ -84,7 +88,8 @@ TEST(InotifyFolderWatcherTest, FollowsTheFolderRenamedThenMadeAgainLater) {
     const auto watched = folder / "data";
     std::filesystem::create_directory(watched);
     PosixFileSystem files;
-    InotifyFolderWatcher watcher;
+    QtMainQueue queue;
+    InotifyFolderWatcher watcher(queue);
     int changes = 0;
     ASSERT_TRUE(watcher.watch(watched, [&] { ++changes; }));
     std::filesystem::rename(watched, folder / "data.old");
@@ -104,7 +109,8 @@ TEST(InotifyFolderWatcherTest, FollowsTheFolderRenamedThenMadeAgainLater) {
 TEST(InotifyFolderWatcherTest, FailsOnAFolderThatCannotBeWatched) {
     test::qtApplication();
     TempFolder folder;
-    InotifyFolderWatcher watcher;
+    QtMainQueue queue;
+    InotifyFolderWatcher watcher(queue);
     EXPECT_FALSE(watcher.watch(folder / "missing", [] {}));
     PosixFileSystem files;
     ASSERT_TRUE(files.writeAtomically(folder / "plain", "x"));

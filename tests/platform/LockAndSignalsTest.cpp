@@ -1,5 +1,6 @@
 #include "PlatformTestSupport.hpp"
 #include "platform/DataFileLock.hpp"
+#include "platform/QtMainQueue.hpp"
 #include "platform/QuitDeadline.hpp"
 #include "platform/TerminationSignals.hpp"
 
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +89,33 @@ TEST(DataFileLockTest, ALockFileThatCannotBeUsedRefusesWithTheReason) {
         ::waitpid(child, &status, 0);
         EXPECT_EQ(WEXITSTATUS(status), expected) << std::oct << mode;
     }
+}
+
+TEST(DataFileLockTest, ARemovedLockFileIsTakenAgainOnceItsNewHolderLetsGo) {
+    test::qtApplication();
+    test::TempFolder folder;
+    const auto data = folder / "data.json";
+    const auto lockFile = DataFileLock::lockPath(data);
+    QtMainQueue queue;
+    const auto lock = DataFileLock::acquire(data);
+    ASSERT_TRUE(lock.ok());
+    (*lock)->keepInPlace(queue);
+    std::filesystem::remove(lockFile);
+    // The new file held by another, as by a second Vesk starting then, past the first retake.
+    UniqueFd other(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+    bool refused = false;
+    queue.after(1.5, [&] { refused = true; });
+    ASSERT_TRUE(test::runEventsUntil([&] { return refused; }));
+    // Let go, while a program opens and closes the file more often than the retake's delay.
+    other.reset();
+    const Subscription looks =
+        queue.repeating(0.1, [&] { UniqueFd(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC)); });
+    const auto held = [&] {
+        const UniqueFd probe(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC));
+        return probe.valid() && ::flock(probe.get(), LOCK_EX | LOCK_NB) != 0;
+    };
+    EXPECT_TRUE(test::runEventsUntil(held, 10000));
 }
 
 TEST(TerminationSignalsTest, EachSignalReachesTheEventLoopInsteadOfEndingTheProcess) {

@@ -30,7 +30,7 @@ struct RealPlatform {
     QtMainQueue queue;
     PosixFileSystem files;
     SerialFileWriter writer{files};
-    InotifyFolderWatcher watcher;
+    InotifyFolderWatcher watcher{queue};
     GetrandomSource random;
     Calendar calendar;
 

@@ -1,6 +1,7 @@
 #include "platform/ToggleSocket.hpp"
 
 #include "PlatformTestSupport.hpp"
+#include "platform/QtMainQueue.hpp"
 
 #include <future>
 #include <gtest/gtest.h>
@@ -35,11 +36,12 @@ ToggleSocket::Answer sendServed(const std::filesystem::path& path) {
 
 TEST(ToggleSocketTest, OnlyTheOneRequestTogglesAndOnlyForUs) {
     test::qtApplication();
+    QtMainQueue queue;
     test::TempFolder runtime;
     const auto path = ToggleSocket::placeFor(runtime.path().string(), runtime / "data.json");
     ASSERT_TRUE(path);
     int toggles = 0;
-    auto socket = ToggleSocket::listen(*path, [&] { ++toggles; });
+    auto socket = ToggleSocket::listen(*path, queue, [&] { ++toggles; });
     ASSERT_TRUE(socket);
     struct stat status {};
     ASSERT_EQ(::lstat(path->c_str(), &status), 0);
@@ -93,6 +95,7 @@ TEST(ToggleSocketTest, OnlyTheOneRequestTogglesAndOnlyForUs) {
 
 TEST(ToggleSocketTest, ADeadVeskSocketIsReplacedAndALiveOneIsNot) {
     test::qtApplication();
+    QtMainQueue queue;
     test::TempFolder runtime;
     const auto path = ToggleSocket::placeFor(runtime.path().string(), runtime / "data.json");
     ASSERT_TRUE(path);
@@ -111,9 +114,9 @@ TEST(ToggleSocketTest, ADeadVeskSocketIsReplacedAndALiveOneIsNot) {
     }
     EXPECT_EQ(ToggleSocket::send(*path), ToggleSocket::Answer::none);
     int toggles = 0;
-    auto socket = ToggleSocket::listen(*path, [&] { ++toggles; });
+    auto socket = ToggleSocket::listen(*path, queue, [&] { ++toggles; });
     ASSERT_TRUE(socket);
-    EXPECT_FALSE(ToggleSocket::listen(*path, [] {})) << "a live socket was taken over";
+    EXPECT_FALSE(ToggleSocket::listen(*path, queue, [] {})) << "a live socket was taken over";
     EXPECT_EQ(sendServed(*path), ToggleSocket::Answer::taken);
     EXPECT_EQ(toggles, 1);
 }
@@ -189,10 +192,11 @@ TEST(ToggleSocketTest, TheRequestGoesOnlyToAListenerOfOurOwnUser) {
 
 TEST(ToggleSocketTest, AVeskTooBusyToAnswerIsToldFromNoVesk) {
     test::qtApplication();
+    QtMainQueue queue;
     test::TempFolder runtime;
     const auto path = ToggleSocket::placeFor(runtime.path().string(), runtime / "data.json");
     ASSERT_TRUE(path);
-    auto socket = ToggleSocket::listen(*path, [] {});
+    auto socket = ToggleSocket::listen(*path, queue, [] {});
     ASSERT_TRUE(socket);
     std::vector<int> silent;
     for (int i = 0; i < 4; ++i)

@@ -1,9 +1,10 @@
 #include "core/store/CopiesAside.hpp"
 
+#include "core/runtime/StandardError.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <iostream>
 #include <tuple>
 #include <vector>
 
@@ -159,14 +160,15 @@ void CopiesAside::keepWaiting(const std::filesystem::path& dataFile, std::uint64
     const bool quit = pass == WaitingPass::atQuit;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         const auto& [kind, bytes] = *it;
-        const auto why = heldBack(dataFile, kind, bytes.size(), saveBytes, quit ? HourlyBound::lifted : HourlyBound::holds);
+        const auto why = heldBack(dataFile, kind, bytes.size(), saveBytes,
+                                  quit ? HourlyBound::lifted : HourlyBound::holds);
         const Kept kept = why ? Kept(NotKept{}) : write(dataFile, kind, bytes);
         if (kept)
-            std::cerr << "vesk: the " << kind << " copy of " << dataFile.string()
-                      << " that waited is kept as " << kept->string() << "\n";
+            sayOnStderr("the " + kind + " copy of " + dataFile.string() + " that waited is kept as " +
+                        kept->string());
         else if (quit)
-            std::cerr << "vesk: the " << kind << " copy of " << dataFile.string()
-                      << " that waited cannot be kept: " << (why ? *why : kept.reason()) << "\n";
+            sayOnStderr("the " + kind + " copy of " + dataFile.string() +
+                        " that waited cannot be kept: " + (why ? *why : kept.reason()));
         it = kept || quit ? waiting_.erase(it) : std::next(it);
     }
 }

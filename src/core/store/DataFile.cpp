@@ -3,10 +3,10 @@
 #include "core/store/DataFile.hpp"
 
 #include "core/model/DocumentCoding.hpp"
+#include "core/runtime/StandardError.hpp"
 #include "core/store/Revision.hpp"
 
 #include <algorithm>
-#include <iostream>
 
 namespace vesk {
 
@@ -52,9 +52,9 @@ std::optional<Snapshot> DataFile::load(std::optional<DataFileReading> ahead) {
         if (unreadable(read)) {
             condition_ = FileCondition::unreadable;
             unreadable_ = {read.reason(), true};
-            std::cerr
-                << "vesk: cannot read " << path_.string() << ": " << read.reason()
-                << "; starting without it, which is taken up once it can be read and never written over\n";
+            sayOnStderr(
+                "cannot read " + path_.string() + ": " + read.reason() +
+                "; starting without it, which is taken up once it can be read and never written over");
             return std::nullopt;
         }
         if (!read.ok()) return std::nullopt;
@@ -75,14 +75,15 @@ void DataFile::setAsideUndecodable() {
     condition_ = FileCondition::undecodable;
     owedCopy_ = onDisk_;
     const CopiesAside::Kept copy = keepCorruptCopy(*onDisk_);
-    std::cerr << "vesk: " << path_.string() << " does not decode (" << whereUndecodable() << "); ";
+    std::string what;
     if (copy)
-        std::cerr << "it is kept as " << copy->string() << ", and Vesk starts without it\n";
+        what = "it is kept as " + copy->string();
     else if (copy.failure().waiting)
-        std::cerr << "its copy waits (" << copy.reason() << "), and Vesk starts without it\n";
+        what = "its copy waits (" + copy.reason() + ")";
     else
-        std::cerr << "no copy of it can be kept beside it (" << copy.reason()
-                  << "), so it is not written over, and Vesk starts without it\n";
+        what = "no copy of it can be kept beside it (" + copy.reason() + "), so it is not written over";
+    sayOnStderr(path_.string() + " does not decode (" + whereUndecodable() + "); " + what +
+                ", and Vesk starts without it");
 }
 
 DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
@@ -95,7 +96,7 @@ DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
     condition_ = FileCondition::known;
     states_.rememberHeld({snapshot->revision, snapshot->mergedFrom}, onDisk_);
     takeUp_(std::move(*snapshot));
-    std::cerr << "vesk: " << path_.string() << " can be read now; what was done meanwhile is added to it\n";
+    sayOnStderr(path_.string() + " can be read now; what was done meanwhile is added to it");
     return condition_;
 }
 
@@ -254,12 +255,12 @@ bool DataFile::mayReplaceUndecodableFile(SaveOccasion occasion, std::optional<st
     }
     CopiesAside::Kept kept = keepCorruptCopy(*onDisk_);
     if (kept)
-        std::cerr << "vesk: " << path_.string() << " holds what does not decode (" << whereUndecodable()
-                  << "); it is kept as " << kept->string() << " before the save replaces it\n";
+        sayOnStderr(path_.string() + " holds what does not decode (" + whereUndecodable() +
+                    "); it is kept as " + kept->string() + " before the save replaces it");
     else if (CopiesAside::waits(kept))
-        std::cerr << "vesk: " << path_.string()
-                  << " holds what does not decode; the save goes first, and its copy "
-                  << "waits (" << kept.reason() << ")\n";
+        sayOnStderr(path_.string() +
+                    " holds what does not decode; the save goes first, and its copy waits (" + kept.reason() +
+                    ")");
     else if (!kept)
         schedule_.failed("it holds what does not decode, of which no copy can be kept beside it (" +
                          kept.reason() + "), and is not written over without one");

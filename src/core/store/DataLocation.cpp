@@ -1,6 +1,5 @@
 #include "core/store/DataLocation.hpp"
 
-#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -21,23 +20,13 @@ std::filesystem::path madeAbsolute(const std::filesystem::path& path) {
 }
 
 std::filesystem::path dataHome(const EnvironmentLookup& environment) {
-    // Relative values are invalid by the XDG rules and ignored.
-    if (auto xdg = nonEmpty(environment, "XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
-        return *xdg;
-    // Without a home folder the current folder stands in for it.
+    if (auto home = xdgHome(XdgHome::data, environment)) return *home;
+    // A relative home, or none, is taken from the current folder: the file has a place all the same.
     const auto home = nonEmpty(environment, "HOME");
     return madeAbsolute(std::filesystem::path(home.value_or(".")) / ".local" / "share");
 }
 
 } // namespace
-
-EnvironmentLookup processEnvironment() {
-    return [](std::string_view name) -> std::optional<std::string> {
-        const char* value = std::getenv(std::string(name).c_str());
-        if (!value) return std::nullopt;
-        return std::string(value);
-    };
-}
 
 std::filesystem::path dataFilePath(const EnvironmentLookup& environment) {
     // An empty TARNEL_DATA counts as unset: as a path it names no file, and every save would fail.

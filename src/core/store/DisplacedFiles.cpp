@@ -1,6 +1,6 @@
 #include "core/store/DisplacedFiles.hpp"
 
-#include <iostream>
+#include "core/runtime/StandardError.hpp"
 
 namespace vesk {
 
@@ -77,9 +77,9 @@ bool DisplacedFiles::letGo(File& file, bool writing) {
     // A rename needs no room on the disk, and whoever still writes into it writes on into the copy.
     const CopiesAside::Kept kept = copies_.moveAside(dataFile_, "corrupt", file.path);
     if (!kept) return false;
-    std::cerr << "vesk: another program's write to " << dataFile_.string()
-              << (writing ? " was still going on at quit" : " never came to a whole document")
-              << "; it is kept as " << kept->string() << "\n";
+    sayOnStderr("another program's write to " + dataFile_.string() +
+                (writing ? " was still going on at quit" : " never came to a whole document") +
+                "; it is kept as " + kept->string());
     return true;
 }
 

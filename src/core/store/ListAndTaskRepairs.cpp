@@ -5,7 +5,7 @@
 #include "core/runtime/StandardError.hpp"
 
 #include <cstring>
-#include <iostream>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -57,11 +57,12 @@ template <class Item> std::size_t giveOwnIDs(std::vector<Item>& items) {
 
 } // namespace
 
-void partRepeatedIDs(std::vector<TaskList>* lists, std::vector<TaskItem>* tasks, const std::filesystem::path& file) {
+void partRepeatedIDs(std::vector<TaskList>* lists, std::vector<TaskItem>* tasks,
+                     const std::filesystem::path& file) {
     const std::size_t repeats = (lists ? giveOwnIDs(*lists) : 0) + (tasks ? giveOwnIDs(*tasks) : 0);
     if (repeats > 0 && !file.empty())
-        std::cerr << "vesk: " << repeats << (repeats == 1 ? " task or list" : " tasks or lists") << " of "
-                  << file.string() << " had the id of an earlier one; each has an id of its own now\n";
+        sayOnStderr(std::to_string(repeats) + (repeats == 1 ? " task or list" : " tasks or lists") + " of " +
+                    file.string() + " had the id of an earlier one; each has an id of its own now");
 }
 
 void placeLostTasks(std::vector<TaskItem>& tasks, const std::vector<TaskList>& lists,
@@ -69,8 +70,8 @@ void placeLostTasks(std::vector<TaskItem>& tasks, const std::vector<TaskList>& l
     const std::size_t placed = lists.empty() ? 0 : repairListsAndParents(tasks, lists);
     repairMissingOrders(tasks);
     if (placed > 0 && !file.empty())
-        std::cerr << "vesk: " << placed << (placed == 1 ? " task" : " tasks") << " of " << file.string()
-                  << " had no list or parent to show in; put back in a list\n";
+        sayOnStderr(std::to_string(placed) + (placed == 1 ? " task" : " tasks") + " of " + file.string() +
+                    " had no list or parent to show in; put back in a list");
 }
 
 void sayValueRepairs(const std::vector<std::string>& notes, const std::filesystem::path& file) {

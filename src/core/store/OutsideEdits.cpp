@@ -1,6 +1,6 @@
 #include "core/store/OutsideEdits.hpp"
 
-#include <iostream>
+#include "core/runtime/StandardError.hpp"
 
 namespace vesk {
 
@@ -43,8 +43,8 @@ MergeOutcome OutsideEdits::merge(const std::string& bytes, const FileWriter::Byt
         // Only where nothing of Vesk's was taken away, which is said apart; another Vesk sharing
         // the file through a sync client does it all the time.
         else if (!tookAway && !outcome.foreign && outcome.baseNamed && outcome.base != states_.newest())
-            std::cerr << "vesk: another program wrote " << file_.string()
-                      << " from an earlier state of it; what Vesk saved since is kept\n";
+            sayOnStderr("another program wrote " + file_.string() +
+                        " from an earlier state of it; what Vesk saved since is kept");
         if (outcome.whole) {
             // What its writer writes next may start from it: an editor writing twice, or the
             // other Vesk.
@@ -79,16 +79,15 @@ bool OutsideEdits::keepBefore(const MergeLoss& loss, std::string& failure) {
         failure = kept.reason();
         return false;
     }
-    std::cerr << "vesk: another program's edit of " << file_.string() << describe(loss)
-              << "; the document as it was "
-              << (kept ? "is kept as " + kept->string() : "waits to be kept (" + kept.reason() + ")") << "\n";
+    sayOnStderr("another program's edit of " + file_.string() + describe(loss) + "; the document as it was " +
+                (kept ? "is kept as " + kept->string() : "waits to be kept (" + kept.reason() + ")"));
     return true;
 }
 
 void OutsideEdits::earlierStatePutBack() {
-    std::cerr << "vesk: an earlier state of " << file_.string()
-              << " was put back (a backup, a copy or git); Vesk keeps its newer one and writes it back. "
-              << "To go back to that state, quit Vesk first, then put it back\n";
+    sayOnStderr("an earlier state of " + file_.string() +
+                " was put back (a backup, a copy or git); Vesk keeps its newer one and writes it back. "
+                "To go back to that state, quit Vesk first, then put it back");
     schedule_.soon();
 }
 

@@ -1,7 +1,8 @@
 #include "core/store/SaveSchedule.hpp"
 
+#include "core/runtime/StandardError.hpp"
+
 #include <algorithm>
-#include <iostream>
 
 namespace vesk {
 
@@ -45,21 +46,18 @@ void SaveSchedule::written() {
     if (!failure_) return;
     failure_.reset();
     retry_.reset();
-    std::cerr << "vesk: saved " << file_.string() << " again\n";
+    sayOnStderr("saved " + file_.string() + " again");
 }
 
 void SaveSchedule::failed(const std::string& reason) {
-    if (failure_ != reason)
-        std::cerr << "vesk: cannot save " << file_.string() << ": " << reason << "; trying again\n";
+    if (failure_ != reason) sayOnStderr("cannot save " + file_.string() + ": " + reason + "; trying again");
     failure_ = reason;
     queue_.debounce(retry_, retryDelaySeconds_, save_);
     retryDelaySeconds_ = std::min(2 * retryDelaySeconds_, lastRetrySeconds);
 }
 
 void SaveSchedule::sayUnwrittenAtQuit() const {
-    if (failure_)
-        std::cerr << "vesk: quitting with changes not saved to " << file_.string() << ": " << *failure_
-                  << "\n";
+    if (failure_) sayOnStderr("quitting with changes not saved to " + file_.string() + ": " + *failure_);
 }
 
 } // namespace vesk
