@@ -234,7 +234,7 @@ void staleCopyWrittenBack(const std::string& bytes) {
         }
     }
     const std::vector<TaskItem> held = store.tasks.get();
-    if (revision == Revision::dropped) edit->revision.reset();
+    if (revision == Revision::dropped) edit->revision.clear();
     if (revision == Revision::foreign) edit->revision = "another Vesk's";
     bed.files.put(bed.path, encodeSnapshot(*edit));
     bed.watcher.fire();
