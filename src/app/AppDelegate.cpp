@@ -25,6 +25,7 @@
 #include "platform/ToggleSocket.hpp"
 #include "render/engine/BonsaiEngine.hpp"
 #include "render/thumbs/BonsaiThumbnails.hpp"
+#include "shell/anim/AnimationManager.hpp"
 #include "shell/anim/Transaction.hpp"
 #include "shell/panel/TarnelController.hpp"
 #include "shell/state/StoreReactions.hpp"
@@ -39,6 +40,7 @@ namespace vesk {
 struct AppServices {
     SystemClock clock;
     QtMainQueue queue;
+    Subscription animationTicks = AnimationManager::shared().tickOn(queue);
     PosixFileSystem files;
     SerialFileWriter writer{files};
     InotifyFolderWatcher watcher{queue};

@@ -2,14 +2,12 @@
 
 #include "core/runtime/MainQueue.hpp"
 #include "core/runtime/StandardError.hpp"
-#include "platform/InotifyFolderPath.hpp"
+#include "platform/InotifyFolderWatcher.hpp"
 #include "platform/PosixFileSystem.hpp"
 
-#include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -51,9 +49,6 @@ bool lockAt(int fd) {
     return result == 0;
 }
 
-// The file's leaving its place (its last name removed, or renamed away), and every close by
-// another program, after which a lock it held may be free.
-constexpr std::uint32_t placeEvents = IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_CLOSE;
 // After the file went: a folder being removed whole (`rm -r`) is gone first, rather than kept
 // from going by the new file. Counted from the first event, not pushed back by later ones: a
 // program that opens and closes the file more often would put the retake off for ever.
@@ -80,23 +75,18 @@ DataFileLock::Attempt DataFileLock::acquire(const std::filesystem::path& dataFil
 DataFileLock::DataFileLock(UniqueFd fd, std::filesystem::path path)
     : fd_(std::move(fd)), path_(std::move(path)) {}
 
-DataFileLock::~DataFileLock() {
-    // Before the descriptor they watch closes.
-    retakeSoon_.reset();
-    notifier_.reset();
-}
+DataFileLock::~DataFileLock() = default;
 
 void DataFileLock::keepInPlace(MainQueue& queue) {
-    if (events_.valid()) return;
-    events_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    if (!events_.valid()) return;
+    if (watcher_) return;
     queue_ = &queue;
-    notifier_ = std::make_unique<QSocketNotifier>(events_.get(), QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
-        if (readInotifyEvents(events_.get(), [](const inotify_event&, const char*) {}) && !retakeSoon_)
-            queue_->debounce(retakeSoon_, retakeDelaySeconds, [this] { retake(); });
+    watcher_ = std::make_unique<InotifyFolderWatcher>(queue);
+    // The file leaving its place (its name removed, or renamed away or over) and a close by
+    // another program that wrote it, after which a lock it held may be free, all show there.
+    const bool watched = watcher_->watch(path_.parent_path(), [this] {
+        if (!retakeSoon_) queue_->debounce(retakeSoon_, retakeDelaySeconds, [this] { retake(); });
     });
-    watchPlace();
+    if (!watched) watcher_.reset();
 }
 
 bool DataFileLock::inPlace(int fd) const {
@@ -112,19 +102,10 @@ void DataFileLock::retake() {
         PosixFileSystem().createDirectories(path_.parent_path());
         waiting_ = openLockFile(path_);
         if (!waiting_.valid()) return;
-        // Watched before the lock is tried: a holder that lets go after a refusal is heard.
-        watchPlace();
     }
     if (!lockAt(waiting_.get())) return;
     fd_ = std::move(waiting_);
     sayOnStderr(path_.string() + " was removed or replaced; made and locked again");
-}
-
-void DataFileLock::watchPlace() {
-    // A watch follows its file, wherever it went: the file now in the place is watched instead.
-    const int watch = inotify_add_watch(events_.get(), path_.c_str(), placeEvents | IN_DONT_FOLLOW);
-    if (watch_ >= 0 && watch_ != watch) inotify_rm_watch(events_.get(), watch_);
-    watch_ = watch;
 }
 
 } // namespace vesk

@@ -10,10 +10,9 @@
 #include <optional>
 #include <string>
 
-class QSocketNotifier;
-
 namespace vesk {
 
+class FolderWatcher;
 class MainQueue;
 
 // Keeps a second program from writing the same data file: the two would overwrite each
@@ -44,7 +43,8 @@ class DataFileLock {
     DataFileLock& operator=(const DataFileLock&) = delete;
 
     // From now on, in the event loop: whenever the lock file leaves its place, a new one is made
-    // there (and its folder, if that went too) and locked, as soon as no one else holds it.
+    // there (and its folder, if that went too) and locked, as soon as no one else holds it. The
+    // lock file's folder is watched, so any change there has the place looked at.
     void keepInPlace(MainQueue& queue);
 
   private:
@@ -52,17 +52,14 @@ class DataFileLock {
     // Whether `fd` is the file at path_.
     bool inPlace(int fd) const;
     void retake();
-    void watchPlace();
 
     UniqueFd fd_;
     std::filesystem::path path_;
     // The file now in the place, open but not locked while another process holds it: kept open,
     // so that no close of ours tells the watch anything.
     UniqueFd waiting_;
-    UniqueFd events_; // inotify, on the file at path_
-    int watch_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
     MainQueue* queue_ = nullptr;
+    std::unique_ptr<FolderWatcher> watcher_;
     Subscription retakeSoon_;
 };
 

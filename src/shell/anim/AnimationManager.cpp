@@ -4,25 +4,25 @@
 
 namespace vesk {
 
-namespace {
-
-// The timer's whole milliseconds: 16 for 60 frames a second.
-int intervalMs(double seconds) {
-    return std::max(1, static_cast<int>(seconds * 1000));
-}
-
-} // namespace
-
 AnimationManager::AnimationManager(TimeSource now) {
     monotonic_.start();
     setTimeSource(std::move(now));
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
 }
 
 AnimationManager& AnimationManager::shared() {
     static AnimationManager manager;
     return manager;
+}
+
+Subscription AnimationManager::tickOn(MainQueue& queue) {
+    ticking_.reset();
+    queue_ = &queue;
+    pace();
+    return Subscription([this, &queue] {
+        if (queue_ != &queue) return;
+        ticking_.reset();
+        queue_ = nullptr;
+    });
 }
 
 void AnimationManager::setTimeSource(TimeSource now) {
@@ -44,15 +44,16 @@ void AnimationManager::stop(AnimationChannel* channel) {
 
 void AnimationManager::pace() {
     if (moving_.empty()) {
-        timer_.stop();
+        ticking_.reset();
+        intervalSeconds_ = 0;
         return;
     }
     double seconds = moving_.front()->frameIntervalSeconds();
     for (const AnimationChannel* channel : moving_)
         seconds = std::min(seconds, channel->frameIntervalSeconds());
-    const int ms = intervalMs(seconds);
-    if (timer_.isActive() && timer_.interval() == ms) return;
-    timer_.start(ms);
+    if (seconds == intervalSeconds_ && (ticking_ || !queue_)) return;
+    intervalSeconds_ = seconds;
+    if (queue_) ticking_ = queue_->repeating(seconds, [this] { tick(); });
 }
 
 bool AnimationManager::isMoving(const AnimationChannel* channel) const {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/runtime/MainQueue.hpp"
+
 #include <QElapsedTimer>
-#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -17,9 +18,9 @@ class AnimationChannel {
     virtual double frameIntervalSeconds() const { return 1.0 / 60; }
 };
 
-// Drives every moving value of the tarnel from one timer, about 60 times a second (less
-// while only slow values move), and stops the timer the moment nothing moves, so that a
-// resting panel costs no CPU.
+// Drives every moving value of the tarnel from one repeating tick on the main queue, about
+// 60 times a second (less while only slow values move), and drops the tick the moment
+// nothing moves, so that a resting panel costs no CPU.
 class AnimationManager {
   public:
     using TimeSource = std::function<double()>;
@@ -29,8 +30,13 @@ class AnimationManager {
     AnimationManager(const AnimationManager&) = delete;
     AnimationManager& operator=(const AnimationManager&) = delete;
 
-    // The manager of the main thread, which every view uses.
+    // The manager of the main thread, which every view uses; the program hands it the main
+    // queue at start.
     static AnimationManager& shared();
+
+    // Ticks on `queue` for as long as the holder lasts, which must go before the queue. Until
+    // then the manager moves only when ticked by hand, as tests that step frames do.
+    Subscription tickOn(MainQueue& queue);
 
     double now() const { return now_(); }
     void setTimeSource(TimeSource now);
@@ -39,20 +45,23 @@ class AnimationManager {
     void start(AnimationChannel* channel);
     void stop(AnimationChannel* channel);
 
-    bool isTicking() const { return timer_.isActive(); }
-    // The timer's period while it ticks.
-    int tickIntervalMs() const { return timer_.interval(); }
+    // Whether a tick waits on the queue.
+    bool isTicking() const { return static_cast<bool>(ticking_); }
+    // The ticks' period while something moves.
+    double tickIntervalSeconds() const { return intervalSeconds_; }
     bool isMoving(const AnimationChannel* channel) const;
-    // One frame: advances every moving channel to `now()`. The timer calls it; tests too.
+    // One frame: advances every moving channel to `now()`. The queue calls it; tests too.
     void tick();
 
   private:
-    // Runs the timer as often as the most demanding moving channel needs; stops it when none moves.
+    // Ticks as often as the most demanding moving channel needs; drops the tick when none moves.
     void pace();
 
     TimeSource now_;
     QElapsedTimer monotonic_;
-    QTimer timer_;
+    MainQueue* queue_ = nullptr;
+    Subscription ticking_;
+    double intervalSeconds_ = 0;
     std::vector<AnimationChannel*> moving_;
 };
 

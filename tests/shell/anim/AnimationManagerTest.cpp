@@ -12,18 +12,18 @@ namespace {
 
 class AnimationManagerTest : public ::testing::Test, protected test::FrameClock {};
 
-TEST_F(AnimationManagerTest, TimerRunsOnlyWhileSomethingMovesAndStopsAtRest) {
+TEST_F(AnimationManagerTest, TicksOnTheQueueOnlyWhileSomethingMovesAndStopsAtRest) {
     int changes = 0;
     Animated<double> width(
         112.0, [&] { ++changes; }, &manager);
-    EXPECT_FALSE(manager.isTicking());
+    EXPECT_EQ(queue.pendingCount(), 0u);
 
     width.animate(440.0, Animation::tarnelOpen);
-    EXPECT_TRUE(manager.isTicking());
+    EXPECT_EQ(queue.repeatingCount(), 1u);
     EXPECT_TRUE(width.isAnimating());
 
     runFrames(180);
-    EXPECT_FALSE(manager.isTicking());
+    EXPECT_EQ(queue.pendingCount(), 0u);
     EXPECT_FALSE(width.isAnimating());
     EXPECT_DOUBLE_EQ(width.value(), 440.0);
 
@@ -33,13 +33,13 @@ TEST_F(AnimationManagerTest, TimerRunsOnlyWhileSomethingMovesAndStopsAtRest) {
     EXPECT_EQ(changes, restingChanges);
 }
 
-TEST_F(AnimationManagerTest, SlowValuesRedrawAtTheirOwnRateAndPaceTheTimer) {
+TEST_F(AnimationManagerTest, SlowValuesRedrawAtTheirOwnRateAndPaceTheTicks) {
     int breaths = 0, rolls = 0;
     Animated<double> breath(
         0.35, [&] { ++breaths; }, &manager);
     breath.setFrameRate(7.5);
     breath.animate(1.0, Animation::easeInOut(0.9).repeatingForever(true));
-    EXPECT_EQ(manager.tickIntervalMs(), 133) << "nothing else moves: the timer wakes 7.5 times a second";
+    EXPECT_DOUBLE_EQ(manager.tickIntervalSeconds(), 1 / 7.5) << "nothing else moves: 7.5 ticks a second";
     breaths = 0;
     runFrames(120); // two seconds of frames, as a faster value would ask for
     EXPECT_NEAR(breaths, 15, 1);
@@ -49,12 +49,13 @@ TEST_F(AnimationManagerTest, SlowValuesRedrawAtTheirOwnRateAndPaceTheTimer) {
     roll.setFrameRate(15);
     roll.setResolution(1.0 / 32); // the rest of the motion under half a pixel of 16
     roll.animate(1.0, Animation::makeSpring(0.5, 0.85));
-    EXPECT_EQ(manager.tickIntervalMs(), 66);
+    EXPECT_DOUBLE_EQ(manager.tickIntervalSeconds(), 1 / 15.0);
     runFrames(60);
     EXPECT_FALSE(roll.isAnimating());
     EXPECT_DOUBLE_EQ(roll.value(), 1.0) << "the last step always shows";
     EXPECT_LE(rolls, 8); // of some forty frames the spring takes
-    EXPECT_EQ(manager.tickIntervalMs(), 133) << "the timer slows down again";
+    EXPECT_DOUBLE_EQ(manager.tickIntervalSeconds(), 1 / 7.5) << "the ticks slow down again";
+    EXPECT_EQ(queue.repeatingCount(), 1u);
 }
 
 TEST_F(AnimationManagerTest, SetFollowsTheCurrentAnimationAndJumpsOutsideOne) {
@@ -78,7 +79,7 @@ TEST_F(AnimationManagerTest, SetFollowsTheCurrentAnimationAndJumpsOutsideOne) {
     EXPECT_FALSE(currentAnimation().has_value());
 }
 
-TEST_F(AnimationManagerTest, DestroyingAMovingValueLetsTheTimerStop) {
+TEST_F(AnimationManagerTest, DestroyingAMovingValueLetsTheTicksStop) {
     auto value = std::make_unique<Animated<double>>(0.0, std::function<void()>{}, &manager);
     value->animate(1.0, Animation::tarnel);
     ASSERT_TRUE(manager.isTicking());
@@ -116,7 +117,7 @@ TEST_F(AnimationManagerTest, CompoundValuesMoveEveryComponentTogether) {
     EXPECT_FALSE(manager.isTicking());
 }
 
-TEST_F(AnimationManagerTest, RepeatingAnimationKeepsTheTimerAliveUntilReplaced) {
+TEST_F(AnimationManagerTest, RepeatingAnimationKeepsTickingUntilReplaced) {
     Animated<double> dot(0.35, {}, &manager);
     dot.animate(1.0, Animation::easeInOut(0.9).repeatingForever(true));
     runFrames(600);
