@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,6 @@ inline constexpr std::size_t maximumNesting = 512;
 
 // How a member this program does not know is kept, and written back: its value as compact
 // JSON, keys sorted, numbers as the writer writes them.
-std::string compactJson(const nlohmann::json& value);
 std::string compactJson(std::string_view text);
 
 } // namespace vesk

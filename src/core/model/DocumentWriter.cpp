@@ -134,9 +134,7 @@ void writeValue(Output& out, Enum value) {
 
 template <class T> void writeValue(Output& out, const std::vector<T>& elements);
 template <class Model>
-requires requires {
-    sizeof(DocumentLayout<Model>);
-}
+requires LaidOut<Model>
 void writeValue(Output& out, const Model& model);
 
 // One member of an object: where its value is and how to write it; no value when it is left out.
@@ -298,18 +296,13 @@ template <class Model, class Self> void writeObject(Output& out, const Self& sel
         if (!member.value) continue;
         out.item(first);
         first = false;
-        out.put('"');
-        out.put(member.key);
-        out.put("\": ");
-        member.write(out, member.value);
+        writeKnown(out, member);
     }
     out.close('}', first);
 }
 
 template <class Model>
-requires requires {
-    sizeof(DocumentLayout<Model>);
-}
+requires LaidOut<Model>
 void writeValue(Output& out, const Model& model) {
     writeObject<Model>(out, model);
 }
