@@ -3,7 +3,6 @@
 #include "core/model/CaseNames.hpp"
 #include "core/model/DocumentLayout.hpp"
 #include "core/model/IsoDate.hpp"
-#include "core/model/Utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <simdjson.h>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -56,18 +56,9 @@ class Output {
     int depth_ = 0;
 };
 
-// nlohmann copies well-formed UTF-8 through unchanged apart from its escapes.
-bool isWellFormedUTF8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = wellFormedSequence(text, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
 void writeValue(Output& out, std::string_view text) {
-    if (!isWellFormedUTF8(text)) {
+    // nlohmann copies well-formed UTF-8 through unchanged apart from its escapes.
+    if (!simdjson::validate_utf8(text.data(), text.size())) {
         // Rare (stray bytes in a hand-edited title): nlohmann's own replacement, sequence for sequence.
         out.put(nlohmann::json(std::string(text))
                     .dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace));
