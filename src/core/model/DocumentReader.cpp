@@ -1,5 +1,3 @@
-#include "core/model/DocumentReader.hpp"
-
 #include "core/model/CaseNames.hpp"
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentLayout.hpp"
@@ -11,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <simdjson.h>
 #include <string>
 #include <type_traits>
@@ -59,6 +57,15 @@ template <class T> T expect(simdjson::simdjson_result<T>&& result, od::value& va
     if (error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_OUT_OF_RANGE)
         throw RuleBroken{expected, value.raw_json_token().data()};
     throw NotJson{"not JSON"};
+}
+
+// How a member this program does not know is kept, and written back: its value as compact
+// JSON, keys sorted, numbers as the writer writes them.
+std::string compactJson(std::string_view text) {
+    const auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    return value.is_discarded()
+               ? std::string(text)
+               : value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
 }
 
 constexpr std::size_t maximumFields = 16;
@@ -262,7 +269,8 @@ class Reading {
         std::size_t member = 0;
         if (keys_ == Keys::lastOfEach) {
             eachMember(object, [&](std::string_view key, od::value&) {
-                if (const std::size_t index = fieldOf<Model>(key); index < maximumFields) counted[index] = member;
+                if (const std::size_t index = fieldOf<Model>(key); index < maximumFields)
+                    counted[index] = member;
                 ++member;
             });
             json(object.reset());
@@ -414,12 +422,6 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
 }
 
 } // namespace
-
-std::string compactJson(std::string_view text) {
-    const auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    return value.is_discarded() ? std::string(text)
-                                : value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
-}
 
 std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids,
                                        DecodeFailure* failure) {

@@ -1,6 +1,5 @@
-#include "core/model/DocumentWriter.hpp"
-
 #include "core/model/CaseNames.hpp"
+#include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentLayout.hpp"
 #include "core/model/IsoDate.hpp"
 
@@ -12,8 +11,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <numeric>
-#include <simdjson.h>
 #include <optional>
+#include <simdjson.h>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -309,11 +308,11 @@ template <class Self> std::string writeDocument(const Self& document) {
 
 } // namespace
 
-std::string writeSnapshot(const Snapshot& snapshot) {
+std::string encodeSnapshot(const Snapshot& snapshot) {
     return writeDocument(snapshot);
 }
 
-std::string writeSnapshot(const SnapshotParts& parts) {
+std::string encodeSnapshot(const SnapshotParts& parts) {
     return writeDocument(parts);
 }
 

@@ -23,7 +23,9 @@ template <class T> bool sameValue(const T& a, const T& b) {
 
 // Whether two values of a field are written alike: dates to the whole second, as the document
 // keeps them.
-template <class T> bool sameWritten(const T& a, const T& b) { return sameValue(a, b); }
+template <class T> bool sameWritten(const T& a, const T& b) {
+    return sameValue(a, b);
+}
 inline bool sameWritten(const Date& a, const Date& b) {
     return std::chrono::floor<std::chrono::seconds>(a) == std::chrono::floor<std::chrono::seconds>(b);
 }
@@ -70,7 +72,8 @@ void eachField(Model& value, Each&& each, const Others&... others) {
 // Equality over the layout's fields and the members this program does not know.
 template <class Model> bool sameFields(const Model& a, const Model& b) {
     bool same = a.unknown == b.unknown;
-    eachField(a, [&](const char*, const auto& x, const auto& y) { same = same && sameValue(x, y); }, b);
+    eachField(
+        a, [&](const char*, const auto& x, const auto& y) { same = same && sameValue(x, y); }, b);
     return same;
 }
 
