@@ -1,7 +1,5 @@
 #include "core/model/DocumentCoding.hpp"
 
-#include "core/model/DocumentWriter.hpp"
-
 #include <algorithm>
 
 namespace vesk {
@@ -14,14 +12,6 @@ std::string describe(const DecodeFailure& failure, std::string_view bytes) {
     const auto column = before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
     const std::string reason = failure.offset >= bytes.size() ? "the document ends early" : failure.reason;
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
-}
-
-std::string encodeSnapshot(const Snapshot& snapshot) {
-    return writeSnapshot(snapshot);
-}
-
-std::string encodeSnapshot(const SnapshotParts& parts) {
-    return writeSnapshot(parts);
 }
 
 } // namespace vesk

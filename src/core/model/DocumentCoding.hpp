@@ -13,11 +13,18 @@ namespace vesk {
 
 class RandomSource;
 
-// The bytes of data.json, the pretty-printed document with the keys of every object sorted.
-// The same snapshot always gives the same bytes. Invalid UTF-8 in a text is written as U+FFFD,
-// so that a bad title can never make saving fail.
+// The bytes of data.json, written straight from the models with no tree in between: every field
+// under its key, optional fields only when set, dates in the document's form and never a number
+// that is not finite. The form is nlohmann's pretty print, byte for byte: keys sorted, two spaces
+// of indent per level, its shortest round-trip numbers. The same snapshot always gives the same
+// bytes. Invalid UTF-8 in a text is written as U+FFFD, so that a bad title can never make saving fail.
 std::string encodeSnapshot(const Snapshot& snapshot);
 std::string encodeSnapshot(const SnapshotParts& parts);
+
+// How deep arrays and objects may nest in a document, the document itself counting as one: a
+// deeper one is refused as one that does not decode. No document of this program comes near it,
+// and a value nested without end would take the stack of whatever walks it.
+inline constexpr std::size_t maximumNesting = 512;
 
 // Why a document stopped decoding, and where.
 struct DecodeFailure : Failure {

@@ -38,6 +38,11 @@ struct TextOrEmpty {
 // Optional fields are written only when set.
 template <class Model> struct DocumentLayout;
 
+template <class Model>
+concept LaidOut = requires {
+    sizeof(DocumentLayout<Model>);
+};
+
 template <> struct DocumentLayout<TaskList> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& list) {
         fields.required("id", list.id);
@@ -154,21 +159,33 @@ template <> struct DocumentLayout<ListsAndTasks> {
     }
 };
 
-// The keys a layout visits, in its order.
-struct LayoutKeys {
-    std::vector<std::string_view> keys;
-    template <class T> void required(const char* name, T&) { keys.push_back(name); }
-    template <class T> void lenient(const char* name, T&) { keys.push_back(name); }
-    template <class T, class Fallback> void lenient(const char* name, T&, Fallback) { keys.push_back(name); }
+// What a layout asks of a field with no fallback: that its key be there, or nothing.
+struct Required {};
+struct Lenient {};
+
+template <class Each> struct LayoutWalk {
+    Each& each;
+    template <class T> void required(const char* key, T& field) { each(key, field, Required{}); }
+    template <class T> void lenient(const char* key, T& field) { each(key, field, Lenient{}); }
+    template <class T, class Fallback> void lenient(const char* key, T& field, Fallback fallback) {
+        each(key, field, fallback);
+    }
 };
+
+// Hands `each(key, field, rule)` every field of a Model's layout in its order, the rule being
+// Required, Lenient or the fallback.
+template <class Model, class Each> constexpr void walkLayout(Model& value, Each&& each) {
+    LayoutWalk<std::remove_reference_t<Each>> walk{each};
+    DocumentLayout<std::remove_const_t<Model>>::visit(walk, value);
+}
 
 // The keys of a Model's layout, in its order.
 template <class Model> const std::vector<std::string_view>& layoutKeys() {
     static const std::vector<std::string_view> keys = [] {
-        LayoutKeys names;
+        std::vector<std::string_view> names;
         Model model{};
-        DocumentLayout<Model>::visit(names, model);
-        return names.keys;
+        walkLayout(model, [&](const char* key, auto&, auto) { names.push_back(key); });
+        return names;
     }();
     return keys;
 }

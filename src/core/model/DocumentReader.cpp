@@ -1,5 +1,3 @@
-#include "core/model/DocumentReader.hpp"
-
 #include "core/model/CaseNames.hpp"
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentLayout.hpp"
@@ -11,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <simdjson.h>
 #include <string>
@@ -60,6 +59,15 @@ template <class T> T expect(simdjson::simdjson_result<T>&& result, od::value& va
     throw NotJson{"not JSON"};
 }
 
+// How a member this program does not know is kept, and written back: its value as compact
+// JSON, keys sorted, numbers as the writer writes them.
+std::string compactJson(std::string_view text) {
+    const auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    return value.is_discarded()
+               ? std::string(text)
+               : value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
+}
+
 constexpr std::size_t maximumFields = 16;
 
 // The field of `key` in a Model's layout; the number of its fields when it has no such key.
@@ -67,11 +75,6 @@ template <class Model> std::size_t fieldOf(std::string_view key) {
     const auto& keys = layoutKeys<Model>();
     return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
 }
-
-template <class Model>
-concept LaidOut = requires {
-    sizeof(DocumentLayout<Model>);
-};
 
 // One reading of a parsed document into model values, by the document's rules: required keys,
 // the lenient types' defaults, null as missing, members this program does not know kept where
@@ -111,77 +114,41 @@ class Reading {
     }
 
   private:
-    // Inside one array or object for the life of the object.
-    class Nested {
-      public:
-        explicit Nested(Reading& reading) : reading_(reading) {
-            if (++reading_.depth_ > maximumNesting) throw NotJson{tooDeep()};
-        }
-        ~Nested() { --reading_.depth_; }
-        Nested(const Nested&) = delete;
-        Nested& operator=(const Nested&) = delete;
+    // Into one more array or object. A reading ends at the first thing it throws, so the depth
+    // needs no unwinding.
+    void deeper() {
+        if (++depth_ > maximumNesting) throw NotJson{tooDeep()};
+    }
 
-      private:
-        Reading& reading_;
-    };
-
-    // Where each field of one object is and how to read it, in declared order.
-    class Slots {
-      public:
-        using Reader = void (*)(Reading&, od::value&, void*);
-
-        template <class T> void required(const char*, T& field) {
-            at_[count_] = &field;
-            readers_[count_++] = [](Reading& reading, od::value& value, void* at) {
-                reading.read(value, *static_cast<T*>(at));
-            };
-        }
-        template <class T> void lenient(const char* key, T& field) { required(key, field); }
-        template <class T, class Fallback> void lenient(const char* key, T& field, Fallback) {
-            required(key, field);
-        }
-        void lenient(const char*, std::string& field, TextOrEmpty) {
-            at_[count_] = &field;
-            readers_[count_++] = [](Reading& reading, od::value& value, void* at) {
-                reading.readTextOrEmpty(value, *static_cast<std::string*>(at));
-            };
-        }
-
-        void readField(Reading& reading, std::size_t field, od::value& value) const {
-            readers_[field](reading, value, at_[field]);
-        }
-
-      private:
-        std::array<void*, maximumFields> at_{};
-        std::array<Reader, maximumFields> readers_{};
-        std::size_t count_ = 0;
-    };
+    // Reads the member of the field at `index` of the layout.
+    template <class Model> void readField(Model& out, std::size_t index, od::value& value) {
+        std::size_t at = 0;
+        walkLayout(out, [&](const char*, auto& field, auto rule) {
+            if (at++ != index) return;
+            // A text that only names something reads as missing when it is of another kind.
+            if (std::is_same_v<decltype(rule), TextOrEmpty> && json(value.type()) != od::json_type::string)
+                passOver(value);
+            else
+                read(value, field);
+        });
+    }
 
     // After the members: a required key that was not there breaks a rule, a missing lenient one
     // with a fallback takes it. Declared order, so that fallbacks see the fields they need.
-    class Completion {
-      public:
-        Completion(Reading& reading, std::uint32_t present) : reading_(reading), present_(present) {}
-
-        template <class T> void required(const char*, T&) {
-            if (!next()) throw RuleBroken{"a required key is missing", reading_.here()};
-        }
-        template <class T> void lenient(const char*, T&) { next(); }
-        template <class T, class Fallback> void lenient(const char*, T& field, Fallback fallback) {
-            if (next()) return;
-            if constexpr (std::is_same_v<Fallback, NewRandomID>)
-                reading_.owedIds_.push_back(&field);
-            else
-                field = fallback(ReadContext{reading_.now_});
-        }
-
-      private:
-        bool next() { return (present_ >> index_++) & 1u; }
-
-        Reading& reading_;
-        std::uint32_t present_;
-        int index_ = 0;
-    };
+    template <class Model> void complete(Model& out, std::uint32_t present) {
+        walkLayout(out, [&](const char*, auto& field, auto rule) {
+            using Rule = decltype(rule);
+            const bool met = present & 1u;
+            present >>= 1;
+            if (met) return;
+            if constexpr (std::is_same_v<Rule, Required>)
+                throw RuleBroken{"a required key is missing", here()};
+            else if constexpr (std::is_same_v<Rule, NewRandomID>)
+                owedIds_.push_back(&field);
+            else if constexpr (!std::is_same_v<Rule, Lenient>)
+                field = rule(ReadContext{now_});
+        });
+    }
 
     // The text of a string: straight from the bytes when it holds no escape (the parser has
     // checked every string to be UTF-8 without control characters), else as the parser unescapes it.
@@ -209,13 +176,6 @@ class Reading {
     }
 
     void read(od::value& value, std::string& out) { out.assign(text(value)); }
-
-    void readTextOrEmpty(od::value& value, std::string& out) {
-        if (json(value.type()) == od::json_type::string)
-            read(value, out);
-        else
-            passOver(value);
-    }
 
     void read(od::value& value, bool& out) {
         out = expect(value.get_bool(), value, "expected true or false");
@@ -267,23 +227,36 @@ class Reading {
         out = *found;
     }
 
-    template <class T> void read(od::value& value, std::optional<T>& out) {
-        T inner{};
-        read(value, inner);
-        out = std::move(inner);
+    template <class T> void read(od::value& value, std::optional<T>& out) { read(value, out.emplace()); }
+
+    // Hands `each(value)` every element of an array, one level deeper.
+    template <class Each> void eachElement(od::array array, Each&& each) {
+        deeper();
+        for (auto element : array) {
+            od::value item = json(std::move(element));
+            each(item);
+        }
+        --depth_;
+    }
+
+    // Hands `each(key, value)` every member of an object, one level deeper.
+    template <class Each> void eachMember(od::object& object, Each&& each) {
+        deeper();
+        for (auto member : object) {
+            od::field field = json(std::move(member));
+            const std::string_view key = keyText(field);
+            each(key, field.value());
+        }
+        --depth_;
     }
 
     // Sized once, so that a large array is never copied as it grows, and what points into its
     // elements (owed ids) stays valid.
     template <class T> void read(od::value& value, std::vector<T>& out) {
         od::array array = expect(value.get_array(), value, "expected an array");
-        const Nested nested(*this);
         out.clear();
         out.reserve(json(array.count_elements()));
-        for (auto element : array) {
-            od::value item = json(std::move(element));
-            read(item, out.emplace_back());
-        }
+        eachElement(array, [&](od::value& item) { read(item, out.emplace_back()); });
     }
 
     // Into a new value (every caller makes one), which holds the defaults of its lenient keys.
@@ -291,49 +264,34 @@ class Reading {
     requires LaidOut<Model>
     void read(od::value& value, Model& out) {
         od::object object = expect(value.get_object(), value, "expected an object");
-        const Nested nested(*this);
-        const std::size_t fields = layoutKeys<Model>().size();
-        Slots slots;
-        DocumentLayout<Model>::visit(slots, out);
         // Of each field, the member that counts: the last with its key, or any when each is once.
         std::array<std::size_t, maximumFields> counted{};
+        std::size_t member = 0;
         if (keys_ == Keys::lastOfEach) {
-            std::size_t member = 0;
-            for (auto each : object) {
-                od::field field = json(std::move(each));
-                const std::size_t index = fieldOf<Model>(keyText(field));
-                if (index < fields) counted[index] = member;
+            eachMember(object, [&](std::string_view key, od::value&) {
+                if (const std::size_t index = fieldOf<Model>(key); index < maximumFields)
+                    counted[index] = member;
                 ++member;
-            }
+            });
             json(object.reset());
         }
-        std::uint32_t met = 0;
         std::uint32_t present = 0;
-        std::size_t member = 0;
-        for (auto each : object) {
-            od::field field = json(std::move(each));
-            const std::string_view key = keyText(field);
-            od::value& memberValue = field.value();
+        std::uint32_t met = 0;
+        member = 0;
+        eachMember(object, [&](std::string_view key, od::value& memberValue) {
             const std::size_t index = fieldOf<Model>(key);
             const std::size_t at = member++;
-            if (index == fields) {
-                unknownMember(memberValue, out, key);
-                continue;
-            }
-            if (keys_ == Keys::lastOfEach && at != counted[index]) {
-                passOver(memberValue);
-                continue;
-            }
+            if (index == layoutKeys<Model>().size()) return unknownMember(memberValue, out, key);
+            if (keys_ == Keys::lastOfEach && at != counted[index]) return passOver(memberValue);
             const std::uint32_t bit = 1u << index;
             if (met & bit) throw KeyTwice{};
             met |= bit;
-            if (json(memberValue.is_null())) continue;
-            slots.readField(*this, index, memberValue);
+            if (json(memberValue.is_null())) return;
+            readField(out, index, memberValue);
             present |= bit;
             if (!beyondClock_.empty()) keepAsWritten(out, key);
-        }
-        Completion completion(*this, present);
-        DocumentLayout<Model>::visit(completion, out);
+        });
+        complete(out, present);
         if constexpr (requires { repair(out, repairs_); }) repair(out, repairs_);
     }
 
@@ -366,23 +324,12 @@ class Reading {
         switch (json(value.type())) {
         case od::json_type::object: {
             od::object object = json(value.get_object());
-            const Nested nested(*this);
-            for (auto each : object) {
-                od::field field = json(std::move(each));
-                keyText(field);
-                passOver(field.value());
-            }
+            eachMember(object, [this](std::string_view, od::value& member) { passOver(member); });
             break;
         }
-        case od::json_type::array: {
-            od::array array = json(value.get_array());
-            const Nested nested(*this);
-            for (auto element : array) {
-                od::value item = json(std::move(element));
-                passOver(item);
-            }
+        case od::json_type::array:
+            eachElement(json(value.get_array()), [this](od::value& item) { passOver(item); });
             break;
-        }
         case od::json_type::string:
             if (value.raw_json_token().find('\\') == std::string_view::npos)
                 json(value.get_raw_json_string());
@@ -475,15 +422,6 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
 }
 
 } // namespace
-
-std::string compactJson(const nlohmann::json& value) {
-    return value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string compactJson(std::string_view text) {
-    const auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    return value.is_discarded() ? std::string(text) : compactJson(value);
-}
 
 std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids,
                                        DecodeFailure* failure) {

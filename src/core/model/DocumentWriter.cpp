@@ -1,9 +1,7 @@
-#include "core/model/DocumentWriter.hpp"
-
 #include "core/model/CaseNames.hpp"
+#include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentLayout.hpp"
 #include "core/model/IsoDate.hpp"
-#include "core/model/Utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
+#include <simdjson.h>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -56,18 +55,9 @@ class Output {
     int depth_ = 0;
 };
 
-// nlohmann copies well-formed UTF-8 through unchanged apart from its escapes.
-bool isWellFormedUTF8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = wellFormedSequence(text, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
 void writeValue(Output& out, std::string_view text) {
-    if (!isWellFormedUTF8(text)) {
+    // nlohmann copies well-formed UTF-8 through unchanged apart from its escapes.
+    if (!simdjson::validate_utf8(text.data(), text.size())) {
         // Rare (stray bytes in a hand-edited title): nlohmann's own replacement, sequence for sequence.
         out.put(nlohmann::json(std::string(text))
                     .dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace));
@@ -134,9 +124,7 @@ void writeValue(Output& out, Enum value) {
 
 template <class T> void writeValue(Output& out, const std::vector<T>& elements);
 template <class Model>
-requires requires {
-    sizeof(DocumentLayout<Model>);
-}
+requires LaidOut<Model>
 void writeValue(Output& out, const Model& model);
 
 // One member of an object: where its value is and how to write it; no value when it is left out.
@@ -298,18 +286,13 @@ template <class Model, class Self> void writeObject(Output& out, const Self& sel
         if (!member.value) continue;
         out.item(first);
         first = false;
-        out.put('"');
-        out.put(member.key);
-        out.put("\": ");
-        member.write(out, member.value);
+        writeKnown(out, member);
     }
     out.close('}', first);
 }
 
 template <class Model>
-requires requires {
-    sizeof(DocumentLayout<Model>);
-}
+requires LaidOut<Model>
 void writeValue(Output& out, const Model& model) {
     writeObject<Model>(out, model);
 }
@@ -325,11 +308,11 @@ template <class Self> std::string writeDocument(const Self& document) {
 
 } // namespace
 
-std::string writeSnapshot(const Snapshot& snapshot) {
+std::string encodeSnapshot(const Snapshot& snapshot) {
     return writeDocument(snapshot);
 }
 
-std::string writeSnapshot(const SnapshotParts& parts) {
+std::string encodeSnapshot(const SnapshotParts& parts) {
     return writeDocument(parts);
 }
 

@@ -23,7 +23,9 @@ template <class T> bool sameValue(const T& a, const T& b) {
 
 // Whether two values of a field are written alike: dates to the whole second, as the document
 // keeps them.
-template <class T> bool sameWritten(const T& a, const T& b) { return sameValue(a, b); }
+template <class T> bool sameWritten(const T& a, const T& b) {
+    return sameValue(a, b);
+}
 inline bool sameWritten(const Date& a, const Date& b) {
     return std::chrono::floor<std::chrono::seconds>(a) == std::chrono::floor<std::chrono::seconds>(b);
 }
@@ -31,25 +33,16 @@ inline bool sameWritten(const std::optional<Date>& a, const std::optional<Date>&
     return a.has_value() == b.has_value() && (!a || sameWritten(*a, *b));
 }
 
-template <class Each> struct FieldWalk {
-    Each& each;
-    template <class T> void required(const char* key, T& field) { each(key, field); }
-    template <class T> void lenient(const char* key, T& field) { each(key, field); }
-    template <class T, class Fallback> void lenient(const char* key, T& field, Fallback) { each(key, field); }
-};
-
 // A value's fields in the layout's order, found by walking the layout over it: the n-th field
 // of every value of a type is the same member.
 template <class Model> class LaidOutFields {
   public:
     explicit LaidOutFields(const Model& value) {
-        auto note = [this](const char*, const auto& field) {
+        walkLayout(value, [this](const char*, const auto& field, auto) {
             // A model with more fields than this holds is a mistake every test of it finds.
             if (count_ == capacity) std::terminate();
             fields_[count_++] = &field;
-        };
-        FieldWalk<decltype(note)> walk{note};
-        DocumentLayout<Model>::visit(walk, value);
+        });
     }
 
     // The field at `index`, of the type the layout gives it there.
@@ -68,20 +61,19 @@ template <class Model, class Each, class... Others>
 void eachField(Model& value, Each&& each, const Others&... others) {
     const std::tuple<LaidOutFields<Others>...> othersFields{LaidOutFields<Others>(others)...};
     std::size_t index = 0;
-    auto withOthers = [&](const char* key, auto& field) {
+    walkLayout(value, [&](const char* key, auto& field, auto) {
         using Field = std::remove_cvref_t<decltype(field)>;
         const std::size_t at = index++;
         std::apply([&](const auto&... fields) { each(key, field, fields.template at<Field>(at)...); },
                    othersFields);
-    };
-    FieldWalk<decltype(withOthers)> walk{withOthers};
-    DocumentLayout<std::remove_const_t<Model>>::visit(walk, value);
+    });
 }
 
 // Equality over the layout's fields and the members this program does not know.
 template <class Model> bool sameFields(const Model& a, const Model& b) {
     bool same = a.unknown == b.unknown;
-    eachField(a, [&](const char*, const auto& x, const auto& y) { same = same && sameValue(x, y); }, b);
+    eachField(
+        a, [&](const char*, const auto& x, const auto& y) { same = same && sameValue(x, y); }, b);
     return same;
 }
 

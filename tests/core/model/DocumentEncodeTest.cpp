@@ -1,5 +1,4 @@
 #include "core/model/DocumentCoding.hpp"
-#include "core/model/DocumentReader.hpp"
 #include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 

@@ -1,8 +1,7 @@
 // The reader on every corpus document and on thousands of byte-level damages of them: nothing
 // from bytes that are not JSON, and what it reads written back reads back the same.
-#include "core/model/DocumentReader.hpp"
-
 #include "core/model/DocumentCoding.hpp"
+
 #include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 #include "support/FakeRandom.hpp"
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace vesk {
