@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -179,13 +180,15 @@ template <class Model, class Each> constexpr void walkLayout(Model& value, Each&
     DocumentLayout<std::remove_const_t<Model>>::visit(walk, value);
 }
 
-// The keys of a Model's layout, in its order.
-template <class Model> const std::vector<std::string_view>& layoutKeys() {
-    static const std::vector<std::string_view> keys = [] {
-        std::vector<std::string_view> names;
+// The keys of a Model's layout in sorted order, the order the writer writes them, each with the
+// place of its field in the layout.
+template <class Model> const std::vector<std::pair<std::string_view, std::size_t>>& layoutKeys() {
+    static const auto keys = [] {
+        std::vector<std::pair<std::string_view, std::size_t>> sorted;
         Model model{};
-        walkLayout(model, [&](const char* key, auto&, auto) { names.push_back(key); });
-        return names;
+        walkLayout(model, [&](const char* key, auto&, auto) { sorted.emplace_back(key, sorted.size()); });
+        std::ranges::sort(sorted);
+        return sorted;
     }();
     return keys;
 }
@@ -195,7 +198,7 @@ template <class Model> const std::vector<std::string_view>& layoutKeys() {
 template <class Model> bool knowsKey(std::string_view key) {
     const auto& known =
         layoutKeys<std::conditional_t<std::is_same_v<Model, ListsAndTasks>, Snapshot, Model>>();
-    return std::find(known.begin(), known.end(), key) != known.end();
+    return std::ranges::find(known, key, &std::pair<std::string_view, std::size_t>::first) != known.end();
 }
 
 } // namespace vesk

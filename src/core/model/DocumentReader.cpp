@@ -70,11 +70,28 @@ std::string compactJson(std::string_view text) {
 
 constexpr std::size_t maximumFields = 16;
 
-// The field of `key` in a Model's layout; the number of its fields when it has no such key.
-template <class Model> std::size_t fieldOf(std::string_view key) {
-    const auto& keys = layoutKeys<Model>();
-    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
-}
+// Finds the fields of one object's keys. The writer sorts keys, so an object's next key is most
+// often the one after the last found: each search starts there and comes round.
+template <class Model> class FieldFinder {
+  public:
+    // The field of `key`; fields() when the layout has no such key.
+    std::size_t operator()(std::string_view key) {
+        for (std::size_t step = 0, at = next_; step < keys_.size(); ++step, ++at) {
+            if (at == keys_.size()) at = 0;
+            if (keys_[at].first == key) {
+                next_ = at + 1;
+                return keys_[at].second;
+            }
+        }
+        return keys_.size();
+    }
+
+    std::size_t fields() const { return keys_.size(); }
+
+  private:
+    const std::vector<std::pair<std::string_view, std::size_t>>& keys_ = layoutKeys<Model>();
+    std::size_t next_ = 0;
+};
 
 // One reading of a parsed document into model values, by the document's rules: required keys,
 // the lenient types' defaults, null as missing, members this program does not know kept where
@@ -265,11 +282,13 @@ class Reading {
     void read(od::value& value, Model& out) {
         od::object object = expect(value.get_object(), value, "expected an object");
         // Of each field, the member that counts: the last with its key, or any when each is once.
-        std::array<std::size_t, maximumFields> counted{};
+        // Read only at the fields of keys met, so left unset.
+        std::array<std::size_t, maximumFields> counted;
         std::size_t member = 0;
         if (keys_ == Keys::lastOfEach) {
+            FieldFinder<Model> fieldOf;
             eachMember(object, [&](std::string_view key, od::value&) {
-                if (const std::size_t index = fieldOf<Model>(key); index < maximumFields)
+                if (const std::size_t index = fieldOf(key); index < maximumFields)
                     counted[index] = member;
                 ++member;
             });
@@ -278,10 +297,11 @@ class Reading {
         std::uint32_t present = 0;
         std::uint32_t met = 0;
         member = 0;
+        FieldFinder<Model> fieldOf;
         eachMember(object, [&](std::string_view key, od::value& memberValue) {
-            const std::size_t index = fieldOf<Model>(key);
+            const std::size_t index = fieldOf(key);
             const std::size_t at = member++;
-            if (index == layoutKeys<Model>().size()) return unknownMember(memberValue, out, key);
+            if (index == fieldOf.fields()) return unknownMember(memberValue, out, key);
             if (keys_ == Keys::lastOfEach && at != counted[index]) return passOver(memberValue);
             const std::uint32_t bit = 1u << index;
             if (met & bit) throw KeyTwice{};
