@@ -19,9 +19,8 @@ using nlohmann::json;
 // put in as a placeholder naming its place here, and its compact text takes the placeholder's
 // place in the dump. Null: they go into the tree as values.
 std::vector<std::string>* unknownTexts = nullptr;
-const std::string placeholder = "\x01unknown ";
-// The placeholder's start as the dump writes it.
-const std::string dumpedPlaceholder = "\"\\u0001unknown ";
+// A placeholder's start, made anew until no text of the model holds it.
+std::string placeholder;
 
 json toJson(const std::string& text) {
     return text;
@@ -125,6 +124,14 @@ json toJson(const Model& model) {
     return object;
 }
 
+// How often `part` stands in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 } // namespace
 
 json treeOfSnapshot(const Snapshot& snapshot) {
@@ -133,10 +140,18 @@ json treeOfSnapshot(const Snapshot& snapshot) {
 
 std::string encodeThroughTree(const Snapshot& snapshot) {
     std::vector<std::string> texts;
-    unknownTexts = &texts;
-    const json tree = toJson(snapshot);
-    unknownTexts = nullptr;
-    const std::string dumped = tree.dump(2, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
+    std::string dumped;
+    std::string dumpedPlaceholder;
+    // A key or text of the model may hold the placeholder as well: then another is taken.
+    for (int attempt = 0; dumped.empty() || occurrences(dumped, dumpedPlaceholder) != texts.size(); ++attempt) {
+        placeholder = "\x01unknown " + std::to_string(attempt) + " ";
+        dumpedPlaceholder = "\"\\u0001unknown " + std::to_string(attempt) + " ";
+        texts.clear();
+        unknownTexts = &texts;
+        const json tree = toJson(snapshot);
+        unknownTexts = nullptr;
+        dumped = tree.dump(2, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
+    }
     std::string text;
     std::size_t at = 0;
     for (std::size_t found; (found = dumped.find(dumpedPlaceholder, at)) != std::string::npos;) {
