@@ -80,9 +80,10 @@ DataFileLock::~DataFileLock() = default;
 void DataFileLock::keepInPlace(MainQueue& queue) {
     if (watcher_) return;
     queue_ = &queue;
-    watcher_ = std::make_unique<InotifyFolderWatcher>(queue);
-    // The file leaving its place (its name removed, or renamed away or over) and a close by
-    // another program that wrote it, after which a lock it held may be free, all show there.
+    // The file leaving its place (its name removed, or renamed away or over) and every close by
+    // another program, after which a lock it held may be free, all show there. Closes after only
+    // reading too: flock(1) and other scripts lock a file they open read-only.
+    watcher_ = std::make_unique<InotifyFolderWatcher>(queue, InotifyFolderWatcher::Closes::all);
     const bool watched = watcher_->watch(path_.parent_path(), [this] {
         if (!retakeSoon_) queue_->debounce(retakeSoon_, retakeDelaySeconds, [this] { retake(); });
     });

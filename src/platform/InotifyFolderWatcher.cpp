@@ -16,7 +16,8 @@ constexpr std::uint32_t watchedEvents =
 
 } // namespace
 
-InotifyFolderWatcher::InotifyFolderWatcher(MainQueue& queue) : folder_(queue) {}
+InotifyFolderWatcher::InotifyFolderWatcher(MainQueue& queue, Closes closes)
+    : folder_(queue), events_(watchedEvents | (closes == Closes::all ? IN_CLOSE_NOWRITE : 0u)) {}
 
 InotifyFolderWatcher::~InotifyFolderWatcher() {
     stop();
@@ -27,7 +28,7 @@ bool InotifyFolderWatcher::watch(const std::filesystem::path& folder, std::funct
     UniqueFd fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (!fd.valid()) return false;
     // What the folder at the path holds, once it is watched again, is news.
-    const bool watched = folder_.watch(fd.get(), folder, watchedEvents, [this] {
+    const bool watched = folder_.watch(fd.get(), folder, events_, [this] {
         if (!onChange_) return;
         const auto onChange = onChange_;
         onChange();

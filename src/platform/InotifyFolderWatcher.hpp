@@ -5,6 +5,7 @@
 #include "platform/UniqueFd.hpp"
 
 #include <QObject>
+#include <cstdint>
 #include <filesystem>
 
 class QSocketNotifier;
@@ -17,8 +18,12 @@ namespace vesk {
 // watched again as soon as it names a folder, looked at once a second while it does not.
 class InotifyFolderWatcher final : public FolderWatcher {
   public:
+    // Which closes of a file in the folder are changes: those after writing, or every one (a
+    // program that only read a file may have held a lock on it).
+    enum class Closes { afterWriting, all };
+
     // `queue` looks again, once a second, for a folder that went.
-    explicit InotifyFolderWatcher(MainQueue& queue);
+    explicit InotifyFolderWatcher(MainQueue& queue, Closes closes = Closes::afterWriting);
     ~InotifyFolderWatcher() override;
     InotifyFolderWatcher(const InotifyFolderWatcher&) = delete;
     InotifyFolderWatcher& operator=(const InotifyFolderWatcher&) = delete;
@@ -38,6 +43,7 @@ class InotifyFolderWatcher final : public FolderWatcher {
     QObject owner_;
     QSocketNotifier* notifier_ = nullptr;
     std::function<void()> onChange_;
+    std::uint32_t events_;
 };
 
 } // namespace vesk

@@ -93,29 +93,32 @@ TEST(DataFileLockTest, ALockFileThatCannotBeUsedRefusesWithTheReason) {
 
 TEST(DataFileLockTest, ARemovedLockFileIsTakenAgainOnceItsNewHolderLetsGo) {
     test::qtApplication();
-    test::TempFolder folder;
-    const auto data = folder / "data.json";
-    const auto lockFile = DataFileLock::lockPath(data);
-    QtMainQueue queue;
-    const auto lock = DataFileLock::acquire(data);
-    ASSERT_TRUE(lock.ok());
-    (*lock)->keepInPlace(queue);
-    std::filesystem::remove(lockFile);
-    // The new file held by another, as by a second Vesk starting then, past the first retake.
-    UniqueFd other(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    ASSERT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
-    bool refused = false;
-    queue.after(1.5, [&] { refused = true; });
-    ASSERT_TRUE(test::runEventsUntil([&] { return refused; }));
-    // Let go, while a program opens and closes the file more often than the retake's delay.
-    other.reset();
-    const Subscription looks =
-        queue.repeating(0.1, [&] { UniqueFd(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC)); });
-    const auto held = [&] {
-        const UniqueFd probe(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC));
-        return probe.valid() && ::flock(probe.get(), LOCK_EX | LOCK_NB) != 0;
-    };
-    EXPECT_TRUE(test::runEventsUntil(held, 10000));
+    // The new file held by another past the first retake: a second Vesk starting then, or
+    // flock(1), which opens it read-only.
+    for (const int mode : {O_RDWR, O_RDONLY}) {
+        test::TempFolder folder;
+        const auto data = folder / "data.json";
+        const auto lockFile = DataFileLock::lockPath(data);
+        QtMainQueue queue;
+        const auto lock = DataFileLock::acquire(data);
+        ASSERT_TRUE(lock.ok());
+        (*lock)->keepInPlace(queue);
+        std::filesystem::remove(lockFile);
+        UniqueFd other(::open(lockFile.c_str(), mode | O_CREAT | O_CLOEXEC, 0600));
+        ASSERT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+        bool refused = false;
+        queue.after(1.5, [&] { refused = true; });
+        ASSERT_TRUE(test::runEventsUntil([&] { return refused; }));
+        // Let go, while a program opens and closes the file more often than the retake's delay.
+        other.reset();
+        const Subscription looks =
+            queue.repeating(0.1, [&] { UniqueFd(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC)); });
+        const auto held = [&] {
+            const UniqueFd probe(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC));
+            return probe.valid() && ::flock(probe.get(), LOCK_EX | LOCK_NB) != 0;
+        };
+        EXPECT_TRUE(test::runEventsUntil(held, 10000)) << (mode == O_RDONLY ? "read-only holder" : "writer");
+    }
 }
 
 TEST(TerminationSignalsTest, EachSignalReachesTheEventLoopInsteadOfEndingTheProcess) {
