@@ -1,7 +1,7 @@
 # Sourced, after x_session.sh, by the runs of the real vesk whose data file another program
 # edits (vim in tmux, scripts with jq): a data file of four tasks "Alpha" to "Delta" (Alpha on
 # top), a logged session and a planted tree; vesk started on it. Leaves what x_session.sh
-# leaves and the helpers below. The waits for the app's own saves look at the file's inode.
+# leaves and the helpers below. The waits for the app's own saves look at which file is there.
 list=11111111-1111-4111-8111-111111111111
 task_at() {
     printf '{"id":"00000000-0000-4000-8000-00000000000%s","listID":"%s","title":"%s","order":%s,"createdAt":"2026-01-01T00:00:00Z"}' \

@@ -156,13 +156,13 @@ read_cp() { cp "$data" "$work/backup.json"; }
 write_cp() { cp "$work/backup.json" "$data"; }
 
 # A reader that takes in every save, as a sync client or an indexer does; it says which file
-# (inode) it read last.
+# it read last.
 watch_start() {
     : > "$HOME/watched"
     (
         last=""
         while :; do
-            now=$(stat -c %i "$data" 2> /dev/null || true)
+            now=$(file_id "$data" 2> /dev/null || true)
             if [ -n "$now" ] && [ "$now" != "$last" ]; then
                 cat "$data" > /dev/null 2>&1 || true
                 echo "$now" > "$HOME/watched"
@@ -174,7 +174,7 @@ watch_start() {
     watcher=$!
     pids="$pids $watcher"
 }
-watched_save() { [ "$(cat "$HOME/watched")" = "$(inode)" ]; }
+watched_save() { [ "$(cat "$HOME/watched")" = "$(file_id)" ]; }
 
 # typed_in_app TITLE: a task typed in the app and saved, the file unread.
 typed_in_app() {

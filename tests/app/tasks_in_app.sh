@@ -1,6 +1,6 @@
 # Sourced by the runs of the real vesk that type and tick tasks in it and read them in its data
 # file ($TARNEL_DATA, of the vesk $vpid on $DISPLAY): the waits for the app's own saves look
-# at the file's inode, never at its bytes.
+# at which file is there, never at its bytes.
 
 # task TITLE FILTER: FILTER (jq) on the task titled TITLE in the data file; has TITLE FILTER:
 # that value is true.
@@ -8,10 +8,11 @@ task() { jq -r --arg t "$1" ".tasks[] | select(.title == \$t) | $2" "$TARNEL_DAT
 has() { [ "$(task "$1" "$2")" = true ]; }
 
 # mark, then saved_after WHAT: the app has replaced the file since the mark (each save is a
-# new file).
-inode() { stat -c %i "$TARNEL_DATA"; }
-mark() { marked=$(inode); }
-replaced() { [ "$(inode)" != "$marked" ]; }
+# new file). A file is told by its inode and change time: the number of an inode freed by one
+# replacement comes back at once for the next.
+file_id() { stat -c '%i %z' "${1:-$TARNEL_DATA}"; }
+mark() { marked=$(file_id); }
+replaced() { [ "$(file_id)" != "$marked" ]; }
 saved_after() { wait_until 20 "$1: the app did not save" replaced; }
 
 # add_focused: the tarnel open with the add field focused.
