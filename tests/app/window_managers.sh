@@ -72,17 +72,13 @@ run_under() {
     launch "$1"
     check_desktop "$1"
 }
-# ended PID: the process is gone, or has ended and waits to be reaped.
-ended() {
-    ! [ -e "/proc/$1" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
-}
 stop_wm() {
     quit "$1"
     kill "$xev_pid" "$wm"
     # fluxbox can hang in its own handler of the signal (seen with every core busy): one that
     # has not ended by then is killed.
     wm_end=$(($(date +%s) + 10 * patience))
-    until ended "$wm" || [ "$(date +%s)" -ge "$wm_end" ]; do sleep 0.1; done
+    until gone "$wm" || [ "$(date +%s)" -ge "$wm_end" ]; do sleep 0.1; done
     kill -KILL "$wm" 2>/dev/null || true
     wait "$xev_pid" "$wm" 2>/dev/null || true
     xprop -root -remove _NET_SUPPORTING_WM_CHECK
