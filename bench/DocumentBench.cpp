@@ -1,21 +1,29 @@
 #include "core/model/DocumentCoding.hpp"
+#include "core/runtime/FileSystem.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <malloc.h>
+#include <string>
 
 namespace vesk {
 namespace {
 
-// A heavy user's document: 10,000 tasks and 10,000 logged sessions.
-Snapshot largeSnapshot() {
+// A heavy user's document: 10,000 tasks and 10,000 logged sessions; or `tasks` tasks, each with
+// notes of `notesLength` bytes, and as many sessions as `sessions`.
+Snapshot largeSnapshot(int tasks = 10'000, int sessions = 10'000, std::size_t notesLength = 0) {
     const Date start = dateFromUnixSeconds(1'773'057'600);
     Snapshot snapshot;
     const UUID list = UUID::random();
     snapshot.lists.push_back({list, "Inbox"});
-    for (int i = 0; i < 10'000; ++i) {
+    for (int i = 0; i < tasks; ++i) {
+        const std::string notes = notesLength  ? std::string(notesLength, 'n')
+                                  : i % 4 == 0 ? "Some notes about the task, written by hand."
+                                               : "";
         TaskItem task{.id = UUID::random(),
                       .listID = list,
                       .title = "Task number " + std::to_string(i),
-                      .notes = i % 4 == 0 ? "Some notes about the task, written by hand." : "",
+                      .notes = notes,
                       .starred = i % 7 == 0,
                       .createdAt = start + std::chrono::minutes(i),
                       .order = i * 0.5,
@@ -25,7 +33,7 @@ Snapshot largeSnapshot() {
         if (i % 10 != 0) task.parentID = snapshot.tasks[static_cast<std::size_t>(i - i % 10)].id;
         snapshot.tasks.push_back(task);
     }
-    for (int i = 0; i < 10'000; ++i)
+    for (int i = 0; i < sessions; ++i)
         snapshot.sessions.push_back({.id = UUID::random(),
                                      .taskID = snapshot.tasks[static_cast<std::size_t>(i)].id,
                                      .taskTitle = snapshot.tasks[static_cast<std::size_t>(i)].title,
@@ -74,6 +82,43 @@ void BM_DecodeOutsideEdit(benchmark::State& state) {
                         [](const std::string& bytes, Date now) { return decodeListsAndTasks(bytes, now); });
 }
 BENCHMARK(BM_DecodeOutsideEdit)->Unit(benchmark::kMillisecond);
+
+// A figure of this process's memory, in kB, from /proc/self/status ("VmRSS:", "VmHWM:").
+double memoryKb(const std::string& figure) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(figure)) return std::stod(line.substr(figure.size()));
+    return 0;
+}
+
+// A document of 100 MB, 200,000 tasks with notes: how long it reads, how much memory the model it
+// gives takes, and how much more the reading takes at its peak (the parser's index of a document
+// this large must never stand beside the whole model).
+void BM_DecodeHundredMegabytes(benchmark::State& state) {
+    std::string encoded = encodeSnapshot(largeSnapshot(200'000, 0, 150));
+    encoded.reserve(encoded.size() + readSpareBytes); // as a file is read
+    const Date now = dateFromUnixSeconds(1'773'057'600);
+    double modelKb = 0;
+    double peakBeyondModelKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0); // what the last reading freed goes back, so that none of it hides this one's
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        const double before = memoryKb("VmRSS:");
+        state.ResumeTiming();
+        const auto result = decodeSnapshot(encoded, now);
+        state.PauseTiming();
+        if (!result) state.SkipWithError("the document did not read back");
+        modelKb = memoryKb("VmRSS:") - before;
+        peakBeyondModelKb = memoryKb("VmHWM:") - memoryKb("VmRSS:");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * encoded.size()));
+    state.counters["documentMB"] = static_cast<double>(encoded.size()) / 1e6;
+    state.counters["modelMB"] = modelKb / 1024;
+    state.counters["peakBeyondModelMB"] = peakBeyondModelKb / 1024;
+}
+BENCHMARK(BM_DecodeHundredMegabytes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace vesk

@@ -1,5 +1,6 @@
 #include "FuzzCheck.hpp"
 #include "core/model/DocumentCoding.hpp"
+#include "support/FakeRandom.hpp"
 #include "support/TreeDocumentWriter.hpp"
 
 #include <cstddef>
@@ -28,14 +29,23 @@ void requireUnknownWrittenCompact(const Snapshot& snapshot, const std::string& e
 
 } // namespace
 
-// An accepted document re-encodes to bytes that read back to the same model, encoding is stable,
-// the streaming writer gives exactly what the tree dump gave, and what is kept of other programs'
-// members, at whatever depth, is written back compact.
+// A document reads the same whole and in parts, as a large one is read. An accepted document
+// re-encodes to bytes that read back to the same model, encoding is stable, the streaming writer
+// gives exactly what the tree dump gave, and what is kept of other programs' members, at whatever
+// depth, is written back compact.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Date now = dateFromUnixSeconds(1'800'000'000);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto first = decodeSnapshot(bytes, now);
+    test::FakeRandom ids;
+    const auto first = decodeSnapshot(bytes, now, &ids);
+    test::FakeRandom partIds;
+    const auto inParts =
+        decodeSnapshot(bytes, now, &partIds, nullptr, {.inPartsFrom = 0, .runBytes = size % 61});
+    fuzz::require(first.has_value() == inParts.has_value(), "reading in parts accepts otherwise");
     if (!first) return 0;
+    fuzz::require(fuzz::sameSnapshot(*first, *inParts) && first->revision == inParts->revision &&
+                      first->mergedFrom == inParts->mergedFrom && first->repairs == inParts->repairs,
+                  "reading in parts reads otherwise");
     const std::string encoded = encodeSnapshot(*first);
     fuzz::require(encodeSnapshot(*first) == encoded, "encoding the same model twice differs");
     fuzz::require(test::encodeThroughTree(*first) == encoded, "the writer differs from the tree dump");

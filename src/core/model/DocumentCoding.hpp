@@ -50,6 +50,14 @@ class DocumentBytes {
     std::size_t room_ = 0;
 };
 
+// From what size a document is read in two passes, so that the parser's index of it never stands
+// beside the whole model, and in runs of how many bytes the second pass reads the elements of its
+// top-level arrays. Either way reads the same.
+struct ReadingSizes {
+    std::size_t inPartsFrom = std::size_t{16} << 20;
+    std::size_t runBytes = std::size_t{64} << 10;
+};
+
 // Reads a whole document, all or nothing: a missing required key, a wrongly typed value or a
 // value that does not parse anywhere gives nothing. Counts must be JSON integers that fit in
 // 64 bits (seeds: 0 to 2^64 - 1); a fraction, an exponent form or a number beyond the range
@@ -59,7 +67,7 @@ class DocumentBytes {
 // (the kernel's source when null). Where a document that does not decode stopped goes to
 // `failure`, when given.
 std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids = nullptr,
-                                       DecodeFailure* failure = nullptr);
+                                       DecodeFailure* failure = nullptr, ReadingSizes sizes = {});
 
 // The lists and tasks of a document, read with the same element rules and ignoring every
 // other key. Each is nothing when its key is missing or null, and may be an empty array.
@@ -73,6 +81,6 @@ struct ListsAndTasks {
 };
 
 std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now,
-                                                 RandomSource* ids = nullptr);
+                                                 RandomSource* ids = nullptr, ReadingSizes sizes = {});
 
 } // namespace vesk

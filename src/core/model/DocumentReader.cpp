@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <simdjson.h>
@@ -102,24 +103,60 @@ template <class Model> class FieldFinder {
 class Reading {
   public:
     enum class Keys { once, lastOfEach };
+    // Whether the elements of the top-level object's arrays are read where they stand, or only
+    // found, to be read after the parser has let go of the whole document.
+    enum class Arrays { inPlace, later };
 
-    Reading(od::document& document, const char* end, Date now, Keys keys)
-        : document_(document), end_(end), now_(now), keys_(keys) {}
+    Reading(Date now, Keys keys) : now_(now), keys_(keys) {}
+    // A reading that leaves the top-level object's arrays for later, to be read in runs of `runBytes`.
+    Reading(Date now, std::size_t runBytes)
+        : now_(now), keys_(Keys::once), arrays_(Arrays::later), runBytes_(runBytes) {}
 
-    template <class Result> Result whole() {
-        Result result{};
+    // Reads `document`, whose bytes end at `end`, into a new `result` (which stays where it is
+    // until the arrays left for later are read into it).
+    template <class Result> void whole(od::document& document, const char* end, Result& result) {
+        document_ = &document;
+        end_ = end;
         od::value root{};
-        if (document_.get_value().get(root) != simdjson::SUCCESS)
+        if (document.get_value().get(root) != simdjson::SUCCESS)
             throw RuleBroken{"expected an object", here()};
         read(root, result);
-        if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
         // Nothing may follow the document's value.
         if (here() != end_) throw NotJson{"not JSON"};
-        return result;
     }
 
-    // The ids owed to tasks read without one, from `source` (the kernel's when null).
-    void drawOwedIds(RandomSource* source) {
+    // Reads the elements of the arrays left for later, a run of whole elements at a time, each
+    // run parsed on its own as an array.
+    void readArraysLeft() {
+        od::parser parser;
+        std::string bytes; // a run between brackets, with the parser's room after it
+        std::size_t notesAdded = 0;
+        for (ArrayLeft& array : arraysLeft_) {
+            const std::size_t notesBefore = repairs_.size();
+            for (std::size_t index = 0; index < array.runs.size(); ++index) {
+                const std::string_view elements = run(array, index);
+                bytes.clear();
+                bytes.reserve(elements.size() + 2 + simdjson::SIMDJSON_PADDING);
+                bytes.append("[").append(elements).append("]");
+                od::document document = json(parser.iterate(bytes.data(), bytes.size(), bytes.capacity()));
+                document_ = &document;
+                end_ = bytes.data() + bytes.size();
+                depth_ = 1;
+                od::value root = json(document.get_value());
+                eachElement(json(root.get_array()), [&](od::value& item) { array.readInto(*this, item); });
+                if (here() != end_) throw NotJson{"not JSON"};
+            }
+            // The notes of its elements go where the array stands among the document's.
+            std::rotate(repairs_.begin() + static_cast<std::ptrdiff_t>(array.notesAt + notesAdded),
+                        repairs_.begin() + static_cast<std::ptrdiff_t>(notesBefore), repairs_.end());
+            notesAdded += repairs_.size() - notesBefore;
+        }
+    }
+
+    // What the reading owes `result` once it is whole: its repair notes, and the ids of tasks read
+    // without one, from `source` (the kernel's when null).
+    template <class Result> void finish(Result& result, RandomSource* source) {
+        if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
         for (UUID* id : owedIds_)
             *id = source ? UUID::random(*source) : UUID::random();
     }
@@ -127,7 +164,7 @@ class Reading {
     // Where the reading is: the start of the next token, or the end of the bytes.
     const char* here() {
         const char* at = nullptr;
-        return document_.current_location().get(at) == simdjson::SUCCESS ? at : end_;
+        return document_->current_location().get(at) == simdjson::SUCCESS ? at : end_;
     }
 
   private:
@@ -272,8 +309,63 @@ class Reading {
     template <class T> void read(od::value& value, std::vector<T>& out) {
         od::array array = expect(value.get_array(), value, "expected an array");
         out.clear();
+        if (arrays_ == Arrays::later && depth_ == 1)
+            return leaveForLater(array, value.raw_json_token().data(), out);
         out.reserve(json(array.count_elements()));
         eachElement(array, [&](od::value& item) { read(item, out.emplace_back()); });
+    }
+
+    // An array of the top-level object, whose elements are read once the whole document's index is gone.
+    struct ArrayLeft {
+        std::function<void(Reading&, od::value&)> readInto;
+        std::vector<const char*> runs; // where each run of its elements starts
+        const char* end = nullptr;     // its closing bracket
+        std::size_t notesAt = 0;       // how many repair notes came before it
+    };
+
+    // Finds where the runs of the elements of `array`, which opens at `open`, start, passing over
+    // them unread. A run is whole elements and the commas between them, and at least `runBytes`
+    // long but for the last.
+    template <class T> void leaveForLater(od::array& array, const char* open, std::vector<T>& out) {
+        ArrayLeft& left = arraysLeft_.emplace_back();
+        std::size_t elements = 0;
+        for (auto element : array) {
+            const char* const start = json(std::move(element)).raw_json_token().data();
+            if (left.runs.empty() || static_cast<std::size_t>(start - left.runs.back()) >= runBytes_)
+                left.runs.push_back(start);
+            ++elements;
+        }
+        left.end = trimmedBefore(here(), open);
+        if (left.end == nullptr || *left.end != ']') throw NotJson{"not JSON"};
+        left.notesAt = repairs_.size();
+        out.reserve(elements);
+        left.readInto = [&out](Reading& reading, od::value& item) {
+            // Never past the elements found, so that nothing pointing into them moves.
+            if (out.size() == out.capacity()) throw NotJson{"not JSON"};
+            reading.read(item, out.emplace_back());
+        };
+    }
+
+    // The last byte before `at` that is not JSON's white space; null when there is none after `from`.
+    static const char* trimmedBefore(const char* at, const char* from) {
+        while (at != from && std::string_view(" \t\n\r").find(at[-1]) != std::string_view::npos)
+            --at;
+        return at == from ? nullptr : at - 1;
+    }
+
+    // The bytes of the run of `array` at `index`: up to the comma before the next run, or the bracket.
+    static std::string_view run(const ArrayLeft& array, std::size_t index) {
+        const char* const start = array.runs[index];
+        const char* last = nullptr;
+        if (index + 1 < array.runs.size()) {
+            const char* const comma = trimmedBefore(array.runs[index + 1], start);
+            if (comma == nullptr || *comma != ',') throw NotJson{"not JSON"};
+            last = trimmedBefore(comma, start);
+        } else {
+            last = trimmedBefore(array.end, start);
+        }
+        if (last == nullptr) throw NotJson{"not JSON"};
+        return {start, static_cast<std::size_t>(last + 1 - start)};
     }
 
     // Into a new value (every caller makes one), which holds the defaults of its lenient keys.
@@ -288,8 +380,7 @@ class Reading {
         if (keys_ == Keys::lastOfEach) {
             FieldFinder<Model> fieldOf;
             eachMember(object, [&](std::string_view key, od::value&) {
-                if (const std::size_t index = fieldOf(key); index < maximumFields)
-                    counted[index] = member;
+                if (const std::size_t index = fieldOf(key); index < maximumFields) counted[index] = member;
                 ++member;
             });
             json(object.reset());
@@ -368,10 +459,13 @@ class Reading {
         }
     }
 
-    od::document& document_;
-    const char* end_;
+    od::document* document_ = nullptr;
+    const char* end_ = nullptr;
     Date now_;
     Keys keys_;
+    Arrays arrays_ = Arrays::inPlace;
+    std::size_t runBytes_ = 0;
+    std::vector<ArrayLeft> arraysLeft_;
     std::size_t depth_ = 0;
     std::vector<UUID*> owedIds_;
     std::string escapedKey_;
@@ -403,10 +497,41 @@ class PaddedInput {
     simdjson::padded_string_view view_;
 };
 
+// A large document read in two passes, so that the parser's index of the whole document (four
+// bytes for each token) never stands beside the whole model: the first reads all but the elements
+// of the top-level arrays and finds where those start; the second reads them a run at a time.
+// Nothing when anything in it stops the reading, which the whole reading then says.
+template <class Result>
+std::optional<Result> readInParts(const PaddedInput& input, Date now, RandomSource* ids, ReadingSizes sizes) {
+    const std::string_view parsed = input.view();
+    Reading reading(now, sizes.runBytes);
+    std::optional<Result> result(std::in_place);
+    try {
+        {
+            od::parser parser;
+            od::document document;
+            if (parser.iterate(input.view()).get(document) != simdjson::SUCCESS) return std::nullopt;
+            reading.whole(document, parsed.data() + parsed.size(), *result);
+        }
+        reading.readArraysLeft();
+    } catch (const NotJson&) {
+        return std::nullopt;
+    } catch (const RuleBroken&) {
+        return std::nullopt;
+    } catch (const KeyTwice&) {
+        return std::nullopt;
+    }
+    reading.finish(*result, ids);
+    return result;
+}
+
 template <class Result>
 std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomSource* ids,
-                                   DecodeFailure* failure) {
+                                   DecodeFailure* failure, ReadingSizes sizes) {
     const PaddedInput input(bytes);
+    if (input.view().size() >= sizes.inPartsFrom) {
+        if (auto result = readInParts<Result>(input, now, ids, sizes)) return result;
+    }
     // What the parser reads, which may be a copy of the bytes, less a byte order mark.
     const std::string_view parsed = input.view();
     const char* const end = parsed.data() + parsed.size();
@@ -424,10 +549,11 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
     }
     for (const auto keys : {Reading::Keys::once, Reading::Keys::lastOfEach}) {
         if (keys == Reading::Keys::lastOfEach) document.rewind();
-        Reading reading(document, end, now, keys);
+        Reading reading(now, keys);
         try {
-            Result result = reading.template whole<Result>();
-            reading.drawOwedIds(ids);
+            Result result{};
+            reading.whole(document, end, result);
+            reading.finish(result, ids);
             return result;
         } catch (const NotJson& error) {
             stopped(error.reason, reading.here());
@@ -444,12 +570,13 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
 } // namespace
 
 std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids,
-                                       DecodeFailure* failure) {
-    return readDocument<Snapshot>(bytes, now, ids, failure);
+                                       DecodeFailure* failure, ReadingSizes sizes) {
+    return readDocument<Snapshot>(bytes, now, ids, failure, sizes);
 }
 
-std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now, RandomSource* ids) {
-    return readDocument<ListsAndTasks>(bytes, now, ids, nullptr);
+std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now, RandomSource* ids,
+                                                 ReadingSizes sizes) {
+    return readDocument<ListsAndTasks>(bytes, now, ids, nullptr, sizes);
 }
 
 } // namespace vesk

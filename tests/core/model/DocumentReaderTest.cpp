@@ -63,6 +63,39 @@ std::vector<std::string> damaged(const std::string& bytes) {
     return damages;
 }
 
+// A large document is read in two passes, the elements of its top-level arrays in runs of any
+// length: it reads as the whole reading does, with the same notes and the same ids drawn, and
+// stops where that stops.
+void expectSameReadingInParts(const std::string& bytes) {
+    test::FakeRandom wholeIds;
+    DecodeFailure wholeFailure;
+    const auto whole = decodeSnapshot(bytes, now, &wholeIds, &wholeFailure);
+    for (const std::size_t runBytes : {1, 40}) {
+        test::FakeRandom ids;
+        DecodeFailure failure;
+        const auto inParts =
+            decodeSnapshot(bytes, now, &ids, &failure, {.inPartsFrom = 0, .runBytes = runBytes});
+        ASSERT_EQ(inParts.has_value(), whole.has_value()) << bytes;
+        if (whole) {
+            EXPECT_EQ(encodeSnapshot(*inParts), encodeSnapshot(*whole)) << bytes;
+            EXPECT_EQ(inParts->repairs, whole->repairs) << bytes;
+        } else {
+            EXPECT_EQ(failure.offset, wholeFailure.offset) << bytes;
+        }
+    }
+    test::FakeRandom editIds;
+    test::FakeRandom editIdsInParts;
+    const auto edit = decodeListsAndTasks(bytes, now, &editIds);
+    const auto editInParts =
+        decodeListsAndTasks(bytes, now, &editIdsInParts, {.inPartsFrom = 0, .runBytes = 1});
+    ASSERT_EQ(editInParts.has_value(), edit.has_value()) << bytes;
+    if (edit) {
+        EXPECT_EQ(editInParts->lists, edit->lists) << bytes;
+        EXPECT_EQ(editInParts->tasks, edit->tasks) << bytes;
+        EXPECT_EQ(editInParts->unknown, edit->unknown) << bytes;
+    }
+}
+
 TEST(DocumentReaderTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
     std::vector<std::string> documents = {oddDocument};
     for (const char* target : {"fuzz_snapshot", "fuzz_merge"})
@@ -73,6 +106,7 @@ TEST(DocumentReaderTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
     for (const std::string& document : documents)
         for (const std::string& bytes : damaged(document)) {
             if (bytes.find('\0') != std::string::npos) continue;
+            expectSameReadingInParts(bytes);
             const auto snapshot = decodeSnapshot(bytes, now);
             if (!isJson(bytes)) {
                 EXPECT_FALSE(snapshot) << bytes;
@@ -93,6 +127,7 @@ TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
     test::FakeRandom ids;
     const auto snapshot = decodeSnapshot(bytes, now, &ids);
     ASSERT_TRUE(snapshot);
+    expectSameReadingInParts(bytes);
     test::FakeRandom fresh;
     EXPECT_EQ(snapshot->tasks.at(0).title, "kept");
     EXPECT_EQ(snapshot->tasks.at(0).id, UUID::random(fresh));
@@ -171,6 +206,7 @@ TEST(DocumentReaderTest, SenselessNumbersAreRepairedWithANote) {
                    "pending": -1, "seedlingsPlanted": -2, "iteration": -40}})";
     const auto snapshot = decodeSnapshot(bytes, now);
     ASSERT_TRUE(snapshot);
+    expectSameReadingInParts(bytes);
     EXPECT_EQ(snapshot->sessions[0].duration, 0);
     EXPECT_EQ(snapshot->timer.accumulated, longestRunSeconds);
     EXPECT_EQ(snapshot->prefs.focusMinutes, 25);
