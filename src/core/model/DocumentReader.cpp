@@ -103,14 +103,10 @@ template <class Model> class FieldFinder {
 class Reading {
   public:
     enum class Keys { once, lastOfEach };
-    // Whether the elements of the top-level object's arrays are read where they stand, or only
-    // found, to be read after the parser has let go of the whole document.
-    enum class Arrays { inPlace, later };
 
-    Reading(Date now, Keys keys) : now_(now), keys_(keys) {}
-    // A reading that leaves the top-level object's arrays for later, to be read in runs of `runBytes`.
-    Reading(Date now, std::size_t runBytes)
-        : now_(now), keys_(Keys::once), arrays_(Arrays::later), runBytes_(runBytes) {}
+    // With `runBytes`, the elements of the top-level object's arrays are only found, to be read
+    // in runs of that many bytes once the parser has let go of the whole document.
+    Reading(Date now, Keys keys, std::size_t runBytes = 0) : now_(now), keys_(keys), runBytes_(runBytes) {}
 
     // Reads `document`, whose bytes end at `end`, into a new `result` (which stays where it is
     // until the arrays left for later are read into it).
@@ -133,8 +129,7 @@ class Reading {
         std::size_t notesAdded = 0;
         for (ArrayLeft& array : arraysLeft_) {
             const std::size_t notesBefore = repairs_.size();
-            for (std::size_t index = 0; index < array.runs.size(); ++index) {
-                const std::string_view elements = run(array, index);
+            for (const std::string_view elements : array.runs) {
                 bytes.clear();
                 bytes.reserve(elements.size() + 2 + simdjson::SIMDJSON_PADDING);
                 bytes.append("[").append(elements).append("]");
@@ -309,8 +304,7 @@ class Reading {
     template <class T> void read(od::value& value, std::vector<T>& out) {
         od::array array = expect(value.get_array(), value, "expected an array");
         out.clear();
-        if (arrays_ == Arrays::later && depth_ == 1)
-            return leaveForLater(array, value.raw_json_token().data(), out);
+        if (runBytes_ && depth_ == 1) return leaveForLater(array, out);
         out.reserve(json(array.count_elements()));
         eachElement(array, [&](od::value& item) { read(item, out.emplace_back()); });
     }
@@ -318,25 +312,27 @@ class Reading {
     // An array of the top-level object, whose elements are read once the whole document's index is gone.
     struct ArrayLeft {
         std::function<void(Reading&, od::value&)> readInto;
-        std::vector<const char*> runs; // where each run of its elements starts
-        const char* end = nullptr;     // its closing bracket
-        std::size_t notesAt = 0;       // how many repair notes came before it
+        std::vector<std::string_view> runs; // whole elements and the commas between them
+        std::size_t notesAt = 0;            // how many repair notes came before it
     };
 
-    // Finds where the runs of the elements of `array`, which opens at `open`, start, passing over
-    // them unread. A run is whole elements and the commas between them, and at least `runBytes`
-    // long but for the last.
-    template <class T> void leaveForLater(od::array& array, const char* open, std::vector<T>& out) {
+    // Finds the runs of the elements of `array`, each at least `runBytes_` long but for the last,
+    // passing over the elements unread.
+    template <class T> void leaveForLater(od::array& array, std::vector<T>& out) {
         ArrayLeft& left = arraysLeft_.emplace_back();
         std::size_t elements = 0;
+        const char* run = nullptr;
         for (auto element : array) {
             const char* const start = json(std::move(element)).raw_json_token().data();
-            if (left.runs.empty() || static_cast<std::size_t>(start - left.runs.back()) >= runBytes_)
-                left.runs.push_back(start);
+            if (run && static_cast<std::size_t>(start - run) >= runBytes_) {
+                left.runs.emplace_back(run, separatorBefore(start, ',') - run);
+                run = nullptr;
+            }
+            if (!run) run = start;
             ++elements;
         }
-        left.end = trimmedBefore(here(), open);
-        if (left.end == nullptr || *left.end != ']') throw NotJson{"not JSON"};
+        const char* const bracket = separatorBefore(here(), ']');
+        if (run) left.runs.emplace_back(run, bracket - run);
         left.notesAt = repairs_.size();
         out.reserve(elements);
         left.readInto = [&out](Reading& reading, od::value& item) {
@@ -346,26 +342,12 @@ class Reading {
         };
     }
 
-    // The last byte before `at` that is not JSON's white space; null when there is none after `from`.
-    static const char* trimmedBefore(const char* at, const char* from) {
-        while (at != from && std::string_view(" \t\n\r").find(at[-1]) != std::string_view::npos)
+    // The `separator` an array holds after an element, found from the white space after it.
+    static const char* separatorBefore(const char* at, char separator) {
+        while (std::string_view(" \t\n\r").find(at[-1]) != std::string_view::npos)
             --at;
-        return at == from ? nullptr : at - 1;
-    }
-
-    // The bytes of the run of `array` at `index`: up to the comma before the next run, or the bracket.
-    static std::string_view run(const ArrayLeft& array, std::size_t index) {
-        const char* const start = array.runs[index];
-        const char* last = nullptr;
-        if (index + 1 < array.runs.size()) {
-            const char* const comma = trimmedBefore(array.runs[index + 1], start);
-            if (comma == nullptr || *comma != ',') throw NotJson{"not JSON"};
-            last = trimmedBefore(comma, start);
-        } else {
-            last = trimmedBefore(array.end, start);
-        }
-        if (last == nullptr) throw NotJson{"not JSON"};
-        return {start, static_cast<std::size_t>(last + 1 - start)};
+        if (at[-1] != separator) throw NotJson{"not JSON"};
+        return at - 1;
     }
 
     // Into a new value (every caller makes one), which holds the defaults of its lenient keys.
@@ -463,8 +445,7 @@ class Reading {
     const char* end_ = nullptr;
     Date now_;
     Keys keys_;
-    Arrays arrays_ = Arrays::inPlace;
-    std::size_t runBytes_ = 0;
+    std::size_t runBytes_;
     std::vector<ArrayLeft> arraysLeft_;
     std::size_t depth_ = 0;
     std::vector<UUID*> owedIds_;
@@ -504,7 +485,7 @@ class PaddedInput {
 template <class Result>
 std::optional<Result> readInParts(const PaddedInput& input, Date now, RandomSource* ids, ReadingSizes sizes) {
     const std::string_view parsed = input.view();
-    Reading reading(now, sizes.runBytes);
+    Reading reading(now, Reading::Keys::once, sizes.runBytes);
     std::optional<Result> result(std::in_place);
     try {
         {
