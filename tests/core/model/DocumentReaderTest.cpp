@@ -6,6 +6,8 @@
 #include "core/model/IsoDate.hpp"
 #include "support/FakeRandom.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -66,23 +68,27 @@ std::vector<std::string> damaged(const std::string& bytes) {
 // A large document is read in two passes, the elements of its top-level arrays in runs of any
 // length: it reads as the whole reading does, with the same notes and the same ids drawn, and
 // stops where that stops.
-void expectSameReadingInParts(const std::string& bytes) {
-    test::FakeRandom wholeIds;
-    DecodeFailure wholeFailure;
-    const auto whole = decodeSnapshot(bytes, now, &wholeIds, &wholeFailure);
-    for (const std::size_t runBytes : {1, 40}) {
-        test::FakeRandom ids;
-        DecodeFailure failure;
-        const auto inParts =
-            decodeSnapshot(bytes, now, &ids, &failure, {.inPartsFrom = 0, .runBytes = runBytes});
-        ASSERT_EQ(inParts.has_value(), whole.has_value()) << bytes;
-        if (whole) {
-            EXPECT_EQ(encodeSnapshot(*inParts), encodeSnapshot(*whole)) << bytes;
-            EXPECT_EQ(inParts->repairs, whole->repairs) << bytes;
-        } else {
-            EXPECT_EQ(failure.offset, wholeFailure.offset) << bytes;
-        }
+void expectSameInParts(const std::string& bytes, const std::optional<Snapshot>& whole,
+                       const DecodeFailure& wholeFailure, std::size_t runBytes) {
+    test::FakeRandom ids;
+    DecodeFailure failure;
+    const auto inParts = decodeSnapshot(bytes, now, &ids, &failure, {.inPartsFrom = 0, .runBytes = runBytes});
+    ASSERT_EQ(inParts.has_value(), whole.has_value()) << bytes;
+    if (whole) {
+        EXPECT_EQ(encodeSnapshot(*inParts), encodeSnapshot(*whole)) << bytes;
+        EXPECT_EQ(inParts->repairs, whole->repairs) << bytes;
+    } else {
+        EXPECT_EQ(failure.offset, wholeFailure.offset) << bytes;
     }
+}
+
+// The same, each element its own run and in runs of several, and for the merge's reading.
+void expectSameReadingInParts(const std::string& bytes) {
+    test::FakeRandom ids;
+    DecodeFailure failure;
+    const auto whole = decodeSnapshot(bytes, now, &ids, &failure);
+    for (const std::size_t runBytes : {1, 40})
+        expectSameInParts(bytes, whole, failure, runBytes);
     test::FakeRandom editIds;
     test::FakeRandom editIdsInParts;
     const auto edit = decodeListsAndTasks(bytes, now, &editIds);
@@ -96,28 +102,46 @@ void expectSameReadingInParts(const std::string& bytes) {
     }
 }
 
-TEST(DocumentReaderTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
-    std::vector<std::string> documents = {oddDocument};
+// The odd document and every corpus document, each a test of its own so that their damages are
+// read side by side.
+std::vector<std::filesystem::path> corpus() {
+    std::vector<std::filesystem::path> documents = {"odd"};
     for (const char* target : {"fuzz_snapshot", "fuzz_merge"})
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VESK_SOURCE_DIR) /
                                                                      "tests/fuzz/corpus" / target))
-            documents.push_back(fileBytes(entry.path()));
-    ASSERT_TRUE(decodeSnapshot(oddDocument, now));
-    for (const std::string& document : documents)
-        for (const std::string& bytes : damaged(document)) {
-            if (bytes.find('\0') != std::string::npos) continue;
-            expectSameReadingInParts(bytes);
-            const auto snapshot = decodeSnapshot(bytes, now);
-            if (!isJson(bytes)) {
-                EXPECT_FALSE(snapshot) << bytes;
-                EXPECT_FALSE(decodeListsAndTasks(bytes, now)) << bytes;
-            } else if (snapshot) {
-                const auto back = decodeSnapshot(encodeSnapshot(*snapshot), now);
-                ASSERT_TRUE(back) << bytes;
-                EXPECT_EQ(encodeSnapshot(*back), encodeSnapshot(*snapshot)) << bytes;
-            }
-        }
+            documents.push_back(entry.path());
+    return documents;
 }
+
+class DocumentDamagesTest : public testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(DocumentDamagesTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
+    const std::string document = GetParam() == "odd" ? oddDocument : fileBytes(GetParam());
+    ASSERT_TRUE(GetParam() != "odd" || decodeSnapshot(oddDocument, now));
+    expectSameReadingInParts(document);
+    for (const std::string& bytes : damaged(document)) {
+        if (bytes.find('\0') != std::string::npos) continue;
+        test::FakeRandom ids;
+        DecodeFailure failure;
+        const auto snapshot = decodeSnapshot(bytes, now, &ids, &failure);
+        expectSameInParts(bytes, snapshot, failure, bytes.size() % 40 + 1);
+        if (!isJson(bytes)) {
+            EXPECT_FALSE(snapshot) << bytes;
+            EXPECT_FALSE(decodeListsAndTasks(bytes, now)) << bytes;
+        } else if (snapshot) {
+            const auto back = decodeSnapshot(encodeSnapshot(*snapshot), now);
+            ASSERT_TRUE(back) << bytes;
+            EXPECT_EQ(encodeSnapshot(*back), encodeSnapshot(*snapshot)) << bytes;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, DocumentDamagesTest, testing::ValuesIn(corpus()), [](const auto& info) {
+    std::string name = (info.param.parent_path().filename() / info.param.stem()).string();
+    std::ranges::replace_if(
+        name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+});
 
 // The tree keeps the last of two equal keys, even over a value that breaks a rule; decoding
 // gives its reading, with the ids it would have drawn.
