@@ -486,13 +486,13 @@ template <class Result>
 std::optional<Result> readInParts(const PaddedInput& input, Date now, RandomSource* ids, ReadingSizes sizes) {
     const std::string_view parsed = input.view();
     Reading reading(now, Reading::Keys::once, sizes.runBytes);
-    std::optional<Result> result(std::in_place);
+    Result result{};
     try {
         {
             od::parser parser;
             od::document document;
             if (parser.iterate(input.view()).get(document) != simdjson::SUCCESS) return std::nullopt;
-            reading.whole(document, parsed.data() + parsed.size(), *result);
+            reading.whole(document, parsed.data() + parsed.size(), result);
         }
         reading.readArraysLeft();
     } catch (const NotJson&) {
@@ -502,7 +502,7 @@ std::optional<Result> readInParts(const PaddedInput& input, Date now, RandomSour
     } catch (const KeyTwice&) {
         return std::nullopt;
     }
-    reading.finish(*result, ids);
+    reading.finish(result, ids);
     return result;
 }
 
