@@ -90,6 +90,7 @@ struct ListsAndTasks {
     std::string revision{};
     std::string mergedFrom{};
     std::vector<std::string> keysGivenTwice{};
+    std::size_t idsDrawn = 0;
 };
 
 std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now,

@@ -161,6 +161,7 @@ class Reading {
     template <class Result> void finish(Result& result, RandomSource* source) {
         if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
         result.keysGivenTwice = std::move(keysGivenTwice_);
+        result.idsDrawn = owedIds_.size();
         for (UUID* id : owedIds_)
             *id = source ? UUID::random(*source) : UUID::random();
     }

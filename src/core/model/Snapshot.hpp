@@ -32,6 +32,8 @@ struct Snapshot {
     // Keys the document gives twice in one object, whose earlier values the reading dropped (the
     // last counts); never written.
     std::vector<std::string> keysGivenTwice{};
+    // Tasks read without an id, given a new one: the file lacks what names them.
+    std::size_t idsDrawn = 0;
 };
 
 // The same document as the store holds it, with a ledger always present: saved without first

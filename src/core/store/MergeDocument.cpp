@@ -6,7 +6,7 @@ std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date 
     if (auto snapshot = decodeSnapshot(bytes, now, ids)) {
         MergeDocument document{ListsAndTasks{std::move(snapshot->lists), std::move(snapshot->tasks),
                                              snapshot->unknown, snapshot->revision, snapshot->mergedFrom,
-                                             snapshot->keysGivenTwice},
+                                             snapshot->keysGivenTwice, snapshot->idsDrawn},
                                std::move(snapshot)};
         return document;
     }

@@ -38,7 +38,8 @@ Store::Store(std::filesystem::path path, StoreEnvironment environment, std::opti
     repairSelectedList();
     syncTicker();
     file_->watch();
-    // Start-up saves nothing: whatever it changed goes out with the next save.
+    // Start-up saves nothing but ids given (load): whatever else it changed goes out with the next
+    // save.
 }
 
 Store::~Store() = default;
@@ -69,6 +70,9 @@ void Store::load(std::optional<DataFileReading> ahead) {
     // Its lost tasks are placed once the store has a list for them.
     sayValueRepairs(snapshot->repairs, path());
     partRepeatedIDs(&snapshot->lists, &snapshot->tasks, path());
+    // A task read without an id is the same task in another program's next edit only once the
+    // file holds the id it was given; else that edit's reading gives it another, and it doubles.
+    if (snapshot->idsDrawn > 0) scheduleSave();
     adopt(std::move(*snapshot));
 }
 

@@ -18,22 +18,6 @@ namespace vesk {
 
 namespace {
 
-// Hands out the store's random numbers and counts them: a task read without an id is given one
-// that the file then lacks.
-class CountedRandom : public RandomSource {
-  public:
-    explicit CountedRandom(RandomSource& source) : source_(source) {}
-    std::uint64_t next() override {
-        ++drawn_;
-        return source_.next();
-    }
-    bool drawn() const { return drawn_ > 0; }
-
-  private:
-    RandomSource& source_;
-    std::size_t drawn_ = 0;
-};
-
 // The members this program does not know of each item, merged by id; the rest stays the store's.
 template <class Item>
 void takeChangedUnknown(std::vector<Item>& ours, const std::vector<Item>& theirs,
@@ -74,8 +58,7 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
                                     const KeepBefore& keepBefore) {
     const auto hold = changes_.hold();
     const Date instant = env_.clock.now();
-    CountedRandom ids(env_.random);
-    std::optional<MergeDocument> edit = decodeMergeDocument(bytes, instant, &ids);
+    std::optional<MergeDocument> edit = decodeMergeDocument(bytes, instant, &env_.random);
     if (!edit) return {MergeOutcome::Status::undecodable};
     ListsAndTasks& parts = edit->listsAndTasks;
     if (edit->rest) sayValueRepairs(edit->rest->repairs, path());
@@ -120,7 +103,7 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     // client stop writing once they agree. The store's settings, timer and growth go out with
     // its next change.
     outcome.needsSave =
-        !(edit->rest && !ids.drawn() && parts.lists && parts.tasks &&
+        !(edit->rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
           allWrittenAlike(sessions.get(), edit->rest->sessions));
     return outcome;

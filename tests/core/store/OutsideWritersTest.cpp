@@ -186,6 +186,20 @@ const Case cases[] = {
          EXPECT_EQ(w.file(), written);
      },
      {"a", "b"}},
+    {"sed -i of a file written by hand, its tasks without ids",
+     [](Writers& w) {
+         w.files.put(w.path, R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3", "name": "Mine"}],
+             "tasks": [{"title": "a", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"},
+                       {"title": "b", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}],
+             "sessions": [], "timer": {}, "prefs": {}})");
+         w.open();
+         w.queue.advance(0.4); // the ids given are written at once
+         std::string bytes = w.file();
+         bytes.replace(bytes.find("\"a\""), 3, "\"a by sed\"");
+         w.write(bytes);
+         EXPECT_EQ(w.s().tasks.get().size(), 2u);
+     },
+     {"a by sed", "b"}},
     {"a key given twice at start",
      [](Writers& w) {
          w.start({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
