@@ -196,4 +196,17 @@ void CopiesAside::trim(const std::filesystem::path& dataFile, const std::filesys
     }
 }
 
+std::string keptSaid(const CopiesAside::Kept& kept) {
+    if (kept) return "is kept as " + kept->string();
+    return (kept.failure().waiting ? "waits to be kept (" : "cannot be kept beside it (") + kept.reason() +
+           ")";
+}
+
+std::string quotedKeys(const std::vector<std::string>& keys) {
+    std::string said;
+    for (const std::string& key : keys)
+        said += (said.empty() ? "\"" : ", \"") + key + "\"";
+    return said;
+}
+
 } // namespace vesk

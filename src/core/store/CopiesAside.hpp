@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk {
 
@@ -82,5 +83,12 @@ class CopiesAside {
     };
     std::map<std::string, Waiting, std::less<>> waiting_; // by kind
 };
+
+// What became of a copy, said after what it is a copy of: "is kept as …", "waits to be kept
+// (…)" or "cannot be kept beside it (…)".
+std::string keptSaid(const CopiesAside::Kept& kept);
+
+// Keys as a line names them: "tasks", "title".
+std::string quotedKeys(const std::vector<std::string>& keys);
 
 } // namespace vesk

@@ -76,19 +76,9 @@ void DataFile::setAsideGivenTwice(const std::vector<std::string>& keys) {
     // not written over without a copy.
     owedCopy_ = onDisk_;
     const CopiesAside::Kept copy = keepCorruptCopy(*onDisk_);
-    std::string said;
-    for (const std::string& key : keys)
-        said += (said.empty() ? "\"" : ", \"") + key + "\"";
-    std::string what;
-    if (copy)
-        what = "the file as it is is kept as " + copy->string();
-    else if (copy.failure().waiting)
-        what = "its copy waits (" + copy.reason() + ")";
-    else
-        what = "no copy of it can be kept beside it (" + copy.reason() +
-               "), so it is not written over until one can";
-    sayOnStderr(path_.string() + " gives " + said + " twice in one object; the last of each is read, and " +
-                what);
+    sayOnStderr(path_.string() + " gives " + quotedKeys(keys) +
+                " twice in one object; the last of each is read, and the file as it is " + keptSaid(copy) +
+                (copy || CopiesAside::waits(copy) ? "" : ", so it is not written over until it can be"));
 }
 
 void DataFile::setAsideUndecodable() {
@@ -96,14 +86,8 @@ void DataFile::setAsideUndecodable() {
     condition_ = FileCondition::undecodable;
     owedCopy_ = onDisk_;
     const CopiesAside::Kept copy = keepCorruptCopy(*onDisk_);
-    std::string what;
-    if (copy)
-        what = "it is kept as " + copy->string();
-    else if (copy.failure().waiting)
-        what = "its copy waits (" + copy.reason() + ")";
-    else
-        what = "no copy of it can be kept beside it (" + copy.reason() + "), so it is not written over";
-    sayOnStderr(path_.string() + " does not decode (" + whereUndecodable() + "); " + what +
+    sayOnStderr(path_.string() + " does not decode (" + whereUndecodable() + "); it " + keptSaid(copy) +
+                (copy || CopiesAside::waits(copy) ? "" : ", so it is not written over") +
                 ", and Vesk starts without it");
 }
 

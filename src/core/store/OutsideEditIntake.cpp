@@ -30,18 +30,6 @@ std::string describe(const MergeLoss& loss) {
     return said;
 }
 
-std::string quoted(const std::vector<std::string>& keys) {
-    std::string said;
-    for (std::size_t at = 0; at < keys.size(); ++at)
-        said += (at > 0 ? ", \"" : "\"") + keys[at] + "\"";
-    return said;
-}
-
-// Where a copy went, or why it waits.
-std::string whereKept(const CopiesAside::Kept& kept) {
-    return kept ? "is kept as " + kept->string() : "waits to be kept (" + kept.reason() + ")";
-}
-
 } // namespace
 
 OutsideEditIntake::OutsideEditIntake(const std::filesystem::path& file, const std::filesystem::path& target,
@@ -95,8 +83,9 @@ bool OutsideEditIntake::keepBefore(const MergeLoss& loss, const std::string& byt
             failure = kept.reason();
             return false;
         }
-        sayOnStderr("another program's edit of " + file_.string() + " gives " + quoted(loss.keysGivenTwice) +
-                    " twice; the last of each is read, and the edit as it was " + whereKept(kept));
+        sayOnStderr("another program's edit of " + file_.string() + " gives " +
+                    quotedKeys(loss.keysGivenTwice) +
+                    " twice; the last of each is read, and the edit as it was " + keptSaid(kept));
     }
     if (!loss.ofStore()) return true;
     // A copy holding what a merge takes away is on the disk before it goes, whatever the hourly
@@ -108,7 +97,7 @@ bool OutsideEditIntake::keepBefore(const MergeLoss& loss, const std::string& byt
         return false;
     }
     sayOnStderr("another program's edit of " + file_.string() + describe(loss) + "; the document as it was " +
-                whereKept(kept));
+                keptSaid(kept));
     return true;
 }
 
