@@ -47,18 +47,6 @@ GardenMark gardenMark(const BonsaiProgress& bonsai);
 // "+3 today"; none below one cube.
 std::optional<std::string> gainedToday(std::int64_t cubes);
 
-// The one-line seedling status: seedlings ready to plant, or the cubes to the next one with
-// a bar of 54 points filled to the fraction (at least 3 points).
-struct SeedlingStatus {
-    bool ready = false;
-    std::string text;
-    double barWidth = 0; // points, when not ready
-    bool operator==(const SeedlingStatus&) const = default;
-};
-SeedlingStatus seedlingStatus(const BonsaiProgress& bonsai);
-inline constexpr double progressBarLength = 54;
-double progressBarWidth(double fraction);
-
 // The growth-reveal panel: shown while a reveal is set and the tarnel is open; hidden, it
 // is a zero-wide strip as high as the screen's top area.
 struct RevealPanel {

@@ -28,6 +28,18 @@ std::string nurseryTitle(std::int64_t availableSeedlings);
 // Under a garden card: "Growing · 1,204" on the current tree, "1,204 cubes" on the others.
 std::string gardenTreeSubtitle(const GardenTree& tree, bool current);
 
+// The one-line seedling status under the tree and in the garden: seedlings ready to plant,
+// or the cubes to the next one with a bar of 54 points filled to the fraction (at least 3).
+struct SeedlingStatus {
+    bool ready = false;
+    std::string text;
+    double barWidth = 0; // points, when not ready
+    bool operator==(const SeedlingStatus&) const = default;
+};
+SeedlingStatus seedlingStatus(const BonsaiProgress& progress);
+inline constexpr double seedlingBarLength = 54;
+double seedlingBarWidth(double fraction);
+
 // The context menu of a garden card: nothing on the current tree, which cannot be removed;
 // "Remove from garden" running `remove` on the others.
 std::vector<MenuEntry> gardenTreeMenu(bool current, std::function<void()> remove);
