@@ -23,6 +23,10 @@ Screen screen(const BonsaiProgress& bonsai, bool gardenOpen) {
     return gardenOpen ? Screen::garden : Screen::tree;
 }
 
+HelpAtStart helpAtStart(const EnvironmentLookup& environment) {
+    return environment("VESK_SHOW_HELP") ? HelpAtStart::open : HelpAtStart::closed;
+}
+
 std::int64_t shownCount(const BonsaiProgress& bonsai) {
     const GardenTree* tree = treeWithSeed(bonsai, bonsai.seed);
     return tree ? shownCubes(*tree) : 0;

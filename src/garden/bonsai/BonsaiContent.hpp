@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/BonsaiModels.hpp"
+#include "core/runtime/Environment.hpp"
 #include "render/engine/BonsaiInfo.hpp"
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct Reveal;
 namespace BonsaiContent {
 
 enum class Screen { firstSeedling, tree, garden };
+
+// Whether the tree screen's help panel is open when the screen is built: open while
+// VESK_SHOW_HELP is set, even to nothing.
+enum class HelpAtStart { closed, open };
+HelpAtStart helpAtStart(const EnvironmentLookup& environment);
 
 // A seed that names no garden tree counts as no tree: the first seedling wins over the garden.
 Screen screen(const BonsaiProgress& bonsai, bool gardenOpen);

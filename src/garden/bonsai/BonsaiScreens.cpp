@@ -21,10 +21,10 @@ std::shared_ptr<SceneFrames> makeLiveFrames(TarnelUI& ui, MainQueue& queue) {
 
 void addBonsaiScreens(ScreenFactories& screens, Store& store, TarnelUI& ui, RandomSource& random,
                       MainQueue& queue, BonsaiEngine& engine, BonsaiThumbnails& thumbnails,
-                      const std::shared_ptr<SceneFrames>& frames) {
-    screens.bonsai = [&store, &ui, &random, &queue, &engine, &thumbnails,
-                      frames](QWidget* parent) -> QWidget* {
-        return new BonsaiTab(store, ui, random, queue, engine, *frames, thumbnails, parent);
+                      const std::shared_ptr<SceneFrames>& frames, BonsaiContent::HelpAtStart help) {
+    screens.bonsai = [&store, &ui, &random, &queue, &engine, &thumbnails, frames,
+                      help](QWidget* parent) -> QWidget* {
+        return new BonsaiTab(store, ui, random, queue, engine, *frames, thumbnails, help, parent);
     };
     screens.revealPanel = [&ui, &engine, frames](QWidget* parent) -> QWidget* {
         return new RevealSatellite(ui, engine, *frames, parent);

@@ -1,6 +1,5 @@
 #include "garden/bonsai/BonsaiTree.hpp"
 
-#include "core/runtime/Environment.hpp"
 #include "core/store/Store.hpp"
 #include "garden/bonsai/BonsaiContent.hpp"
 #include "garden/bonsai/BonsaiRules.hpp"
@@ -61,9 +60,10 @@ QColor withAlpha(QColor color, double alpha) {
 
 } // namespace
 
-BonsaiTree::BonsaiTree(Store& store, TarnelUI& ui, BonsaiEngine& engine, SceneFrames& frames, QWidget* parent)
+BonsaiTree::BonsaiTree(Store& store, TarnelUI& ui, BonsaiEngine& engine, SceneFrames& frames,
+                       BonsaiContent::HelpAtStart help, QWidget* parent)
     : QWidget(parent), store_(store), ui_(ui), engine_(engine),
-      showHelp_(processEnvironment()("VESK_SHOW_HELP").has_value()), seed_(store.bonsai.get().seed),
+      showHelp_(help == BonsaiContent::HelpAtStart::open), seed_(store.bonsai.get().seed),
       count_(BonsaiContent::shownCount(store.bonsai.get())) {
     auto* column = columnLayout(this, 12);
     column->addWidget(makeCard(frames));

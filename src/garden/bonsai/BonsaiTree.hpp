@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runtime/Observations.hpp"
+#include "garden/bonsai/BonsaiContent.hpp"
 
 #include <QWidget>
 #include <cstdint>
@@ -27,7 +28,7 @@ class BonsaiTree final : public QWidget {
     static constexpr double cardRadius = 18;
 
     BonsaiTree(Store& store, TarnelUI& ui, BonsaiEngine& engine, SceneFrames& frames,
-               QWidget* parent = nullptr);
+               BonsaiContent::HelpAtStart help, QWidget* parent = nullptr);
 
     bool helpShown() const { return showHelp_; }
     void setHelpShown(bool shown);

@@ -1,6 +1,7 @@
 #include "garden/bonsai/BonsaiContent.hpp"
 
 #include "shell/state/TarnelUI.hpp"
+#include "support/FakeEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@ TEST(BonsaiContentTest, ScreenIsTheFirstSeedlingUntilTheSeedNamesAGardenTree) {
     EXPECT_EQ(screen(p, false), Screen::tree);
     EXPECT_EQ(screen(p, true), Screen::garden);
     EXPECT_EQ(shownCount(p), 1204);
+}
+
+TEST(BonsaiContentTest, TheHelpStartsOpenWhileItsVariableIsSetEvenEmpty) {
+    EXPECT_EQ(helpAtStart(test::environmentOf({{"VESK_SHOW_HELP", ""}})), HelpAtStart::open);
+    EXPECT_EQ(helpAtStart(test::environmentOf({})), HelpAtStart::closed);
 }
 
 TEST(BonsaiContentTest, CaptionKeepsItsLinesWhileTheTreeIsUnnamed) {
