@@ -237,6 +237,7 @@ void AppDelegate::registerHotKey() {
     if (AppServices& s = *services_; s.x11) {
         hotKey_ = std::make_unique<HotKey>(s.x11->display(), s.queue, HotKey::spaceKeyCode,
                                            HotKey::optionModifier, [this] { toggleTarnel(); });
+        // Heard as an event: the grab won or lost.
         heard_.watch(hotKey_->registered, [this] { hotKeyChanged(); });
     }
     hotKeyChanged();

@@ -53,6 +53,15 @@ GardenMark gardenMark(const BonsaiProgress& bonsai);
 // "+3 today"; none below one cube.
 std::optional<std::string> gainedToday(std::int64_t cubes);
 
+// What the tree screen says around the tree: its caption, the cubes gained today and the
+// garden button's mark.
+struct TreeTexts {
+    Caption caption;
+    std::optional<std::string> gained;
+    GardenMark mark;
+    bool operator==(const TreeTexts&) const = default;
+};
+
 // The growth-reveal panel: shown while a reveal is set and the tarnel is open; hidden, it
 // is a zero-wide strip as high as the screen's top area.
 struct RevealPanel {

@@ -12,6 +12,7 @@ std::shared_ptr<SceneFrames> makeLiveFrames(TarnelUI& ui, MainQueue& queue) {
     // frame images are kept.
     auto frames = std::make_shared<SceneFrames>(queue, std::vector<QSize>{{208, 204}, {378, 316}});
     // An open panel is where 3D views come from: the tab, and the reveal of a task ticked there.
+    // Heard as an event: the opening makes the context, the closing starts the count to its drop.
     ui.expanded.observe([&ui, weak = std::weak_ptr<SceneFrames>(frames)] {
         if (const auto frames = weak.lock()) frames->setPanelOpen(ui.expanded.get());
     });

@@ -3,6 +3,7 @@
 #include "core/format/Fmt.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace vesk {
 namespace {
@@ -42,6 +43,18 @@ std::string nurseryTitle(std::int64_t availableSeedlings) {
 std::string gardenTreeSubtitle(const GardenTree& tree, bool current) {
     const std::string count = Fmt::grouped(shownCubes(tree));
     return current ? "Growing \u00B7 " + count : count + " cubes";
+}
+
+GardenScreen gardenScreen(const BonsaiProgress& progress) {
+    GardenScreen screen{gardenCountLine(progress), progress.seedlingsAvailable(), {}};
+    std::set<UUID> placed;
+    for (const GardenTree& tree : gardenOrder(progress)) {
+        if (!placed.insert(tree.id).second) continue;
+        const bool current = isCurrentTree(progress, tree);
+        screen.cards.push_back(
+            {tree.id, tree.seed, shownCubes(tree), gardenTreeSubtitle(tree, current), current});
+    }
+    return screen;
 }
 
 double seedlingBarWidth(double fraction) {

@@ -25,8 +25,8 @@ NurseryPicker::NurseryPicker(Store& store, TarnelUI& ui, RandomSource& random, B
       locked_(access == Access::locked), cardHeight_(cardHeight), onPick_(std::move(onPick)) {
     row_ = rowLayout(this, 8 - 2 * TreeCard::overhang);
     refill();
-    follow();
-    observations_.watch(ui_.nursery, [this] { follow(); });
+    seeds_.bind([this] { return ui_.nursery.get(); },
+                [this](const ContentChange<std::vector<std::uint64_t>>& change) { showSeeds(change.now); });
 }
 
 void NurseryPicker::refill() {
@@ -45,8 +45,7 @@ TreeCard* NurseryPicker::card(std::uint64_t seed) const {
     return found == cards_.end() ? nullptr : found->second;
 }
 
-void NurseryPicker::follow() {
-    const std::vector<std::uint64_t>& seeds = ui_.nursery.get();
+void NurseryPicker::showSeeds(const std::vector<std::uint64_t>& seeds) {
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (std::find(seeds.begin(), seeds.end(), it->first) != seeds.end()) {
             ++it;

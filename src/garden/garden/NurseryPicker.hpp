@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/runtime/Observations.hpp"
+#include "shell/state/ContentBinding.hpp"
 
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QHBoxLayout;
 
@@ -39,7 +40,7 @@ class NurseryPicker final : public QWidget {
     TreeCard* card(std::uint64_t seed) const;
 
   private:
-    void follow();
+    void showSeeds(const std::vector<std::uint64_t>& seeds);
     void pick(std::uint64_t seed);
 
     Store& store_;
@@ -51,7 +52,7 @@ class NurseryPicker final : public QWidget {
     OnPick onPick_;
     QHBoxLayout* row_;
     std::map<std::uint64_t, TreeCard*> cards_;
-    Observations observations_;
+    ContentBinding<std::vector<std::uint64_t>> seeds_;
 };
 
 } // namespace vesk
