@@ -46,7 +46,7 @@ std::string gardenTreeSubtitle(const GardenTree& tree, bool current) {
 }
 
 GardenScreen gardenScreen(const BonsaiProgress& progress) {
-    GardenScreen screen{gardenCountLine(progress), progress.seedlingsAvailable(), {}};
+    GardenScreen screen{gardenCountLine(progress), {}};
     std::set<UUID> placed;
     for (const GardenTree& tree : gardenOrder(progress)) {
         if (!placed.insert(tree.id).second) continue;

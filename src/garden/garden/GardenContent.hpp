@@ -38,12 +38,10 @@ struct GardenCard {
     bool operator==(const GardenCard&) const = default;
 };
 
-// What the garden screen shows: the count line, the seedlings the nursery may plant, and the
-// cards in garden order, where the first of trees that share an id (a hand-edited file)
-// stands for them all.
+// What the garden screen shows above and below its nursery: the count line and the cards in
+// garden order, where the first of trees that share an id (a hand-edited file) stands for them all.
 struct GardenScreen {
     std::string countLine;
-    std::int64_t seedlingsAvailable = 0;
     std::vector<GardenCard> cards;
     bool operator==(const GardenScreen&) const = default;
 };

@@ -55,10 +55,8 @@ GardenView::GardenView(Store& store, TarnelUI& ui, RandomSource& random, MainQue
     column->addWidget(header);
     column->addSpacing(gap);
 
-    const std::int64_t available = store_.bonsai.get().seedlingsAvailable();
     nursery_ = new NurserySection(
-        store_, ui_, random, thumbs_, QString::fromStdString(nurseryTitle(available)),
-        available < 1 ? NurseryPicker::Access::locked : NurseryPicker::Access::open, cardHeight,
+        store_, ui_, random, thumbs_, NurseryPicker::Access::whileASeedlingIsReady, cardHeight,
         [this](std::uint64_t seed) { plantSeedling(seed); }, this);
     column->addWidget(nursery_);
     column->addSpacing(gap);
@@ -102,11 +100,8 @@ std::vector<TreeCard*> GardenView::cards() const {
 }
 
 void GardenView::apply(const ContentChange<GardenScreen>& change) {
-    const GardenScreen& now = change.now;
-    count_->setText(QString::fromStdString(now.countLine));
-    nursery_->setTitle(QString::fromStdString(nurseryTitle(now.seedlingsAvailable)));
-    nursery_->setLocked(now.seedlingsAvailable < 1);
-    if (change.changed(&GardenScreen::cards)) placeCards(now.cards);
+    count_->setText(QString::fromStdString(change.now.countLine));
+    if (change.changed(&GardenScreen::cards)) placeCards(change.now.cards);
 }
 
 void GardenView::placeCards(const std::vector<GardenCard>& shown) {
