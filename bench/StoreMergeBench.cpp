@@ -64,5 +64,40 @@ void BM_MergeOutsideEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeOutsideEdit)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
+// An edit of the 20,000-task document that names the state it read (the revision carried back):
+// another program renames the first task. With `conflict`, the app renamed the same task since,
+// so the document as it stood is kept beside the file before the merge.
+void BM_MergeEditNamingItsState(benchmark::State& state) {
+    const bool conflict = state.range(0) != 0;
+    test::StoreTestBed bed;
+    bed.files.put(bed.path, document(20000, false, "First"));
+    Store& store = bed.open();
+    const UUID first = store.tasks.get().front().id;
+    std::string title = "Saved";
+    store.update(first, [&](TaskItem& task) { task.title = title; });
+    store.saveNow();
+
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string bytes = *bed.files.contents(bed.path); // what the other program read
+        if (conflict)
+            store.update(first, [&](TaskItem& task) { task.title = "Mine " + std::to_string(round); });
+        const std::string theirs = "Theirs " + std::to_string(round++);
+        bytes.replace(bytes.find("\"" + title + "\""), title.size() + 2, "\"" + theirs + "\"");
+        title = theirs;
+        state.ResumeTiming();
+        bed.files.put(bed.path, bytes);
+        bed.watcher.fire();
+        bed.queue.advance(0.3);
+        state.PauseTiming();
+        bed.queue.advance(0.4); // the save the merge scheduled
+        state.ResumeTiming();
+    }
+    if (store.tasks.get().front().title != title) state.SkipWithError("the edit was not taken");
+    state.counters["copies"] = static_cast<double>(bed.files.filesIn(bed.path.parent_path()).size() - 1);
+}
+BENCHMARK(BM_MergeEditNamingItsState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace vesk

@@ -69,7 +69,7 @@ with open(path, "w") as planted:
     planted.write(empty)
 os.chmod(path, 0o666)
 PY
-wait_until 20 "shared: the merge was not said" said shared "removed 2 tasks"
+wait_until 20 "shared: the merge was not said" said shared '"two" (removed)'
 copy=$(ls "$TARNEL_DATA".before-merge-*)
 [ "$(access "$copy")" = "600 nobody" ] || fail "shared: the copy aside is $(access "$copy")"
 if other cat "$copy" > /dev/null 2>&1; then fail "shared: the other account reads the copy aside"; fi

@@ -105,7 +105,7 @@ printf '{"lists": [{"id": "%s",\n "name": 7}]}' "$list" > "$TARNEL_DATA"
 chown nobody:nogroup "$TARNEL_DATA"
 launch broken
 copy=$(ls "$TARNEL_DATA".corrupt-*)
-said broken "$TARNEL_DATA does not decode (line 2, column 10: expected a string); it is kept as $copy" ||
+said broken "$TARNEL_DATA does not decode (line 2, column 10: \"name\": expected a string); it is kept as $copy" ||
     fail "broken: want one line naming the copy: $(cat "$work/broken.err")"
 quit broken
 echo "ok"

@@ -70,7 +70,7 @@ class ObjectWriter {
         if (field) required(key, *field);
     }
 
-    void lenient(const char* key, const std::string& field, TextOrEmpty) {
+    void lenient(const char* key, const std::string& field, StateName) {
         if (!field.empty()) required(key, field);
     }
 
@@ -143,7 +143,8 @@ std::string encodeThroughTree(const Snapshot& snapshot) {
     std::string dumped;
     std::string dumpedPlaceholder;
     // A key or text of the model may hold the placeholder as well: then another is taken.
-    for (int attempt = 0; dumped.empty() || occurrences(dumped, dumpedPlaceholder) != texts.size(); ++attempt) {
+    for (int attempt = 0; dumped.empty() || occurrences(dumped, dumpedPlaceholder) != texts.size();
+         ++attempt) {
         placeholder = "\x01unknown " + std::to_string(attempt) + " ";
         dumpedPlaceholder = "\"\\u0001unknown " + std::to_string(attempt) + " ";
         texts.clear();

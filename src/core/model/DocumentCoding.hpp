@@ -19,7 +19,18 @@ class RandomSource;
 // of indent per level, its shortest round-trip numbers. The same snapshot always gives the same
 // bytes. Invalid UTF-8 in a text is written as U+FFFD, so that a bad title can never make saving fail.
 std::string encodeSnapshot(const Snapshot& snapshot);
-std::string encodeSnapshot(const SnapshotParts& parts);
+// Where a document's own revision stands in the bytes written: its member from the comma before
+// it to the end of its value, and its text.
+struct RevisionPlace {
+    std::size_t memberBegin = 0;
+    std::size_t textBegin = 0;
+    std::size_t textEnd = 0;
+    std::size_t memberEnd = 0;
+
+    bool operator==(const RevisionPlace&) const = default;
+};
+// `revision`, when given, is set to where the revision was written (left alone without one).
+std::string encodeSnapshot(const SnapshotParts& parts, RevisionPlace* revision = nullptr);
 
 // How deep arrays and objects may nest in a document, the document itself counting as one: a
 // deeper one is refused as one that does not decode. No document of this program comes near it,
@@ -78,6 +89,7 @@ struct ListsAndTasks {
     UnknownMembers unknown{};
     std::string revision{};
     std::string mergedFrom{};
+    std::vector<std::string> keysGivenTwice{};
 };
 
 std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now,

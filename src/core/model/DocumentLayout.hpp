@@ -24,10 +24,16 @@ struct ReadContext {
 // again draws nothing for what it drops.
 struct NewRandomID {};
 
-// The default of a text that only names something and is never worth the document: a value of
-// any other kind reads as missing, and a missing or empty one is not written.
-struct TextOrEmpty {
+// A saved state's name (a revision): 32 lower-case hex digits, the one form Vesk writes. Any
+// other value reads as missing, so that it is never carried into a later save, and a missing
+// one is not written.
+struct StateName {
     std::string operator()(const ReadContext&) const { return {}; }
+    static bool holds(std::string_view text) {
+        return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+               });
+    }
 };
 
 // The keys of every persisted type, listed once for reading and writing. `visit` hands each
@@ -146,8 +152,8 @@ template <> struct DocumentLayout<Snapshot> {
         fields.lenient("bonsai", snapshot.bonsai);
         // The saved state the document is, which another program's edit carries back, and the
         // other Vesk's state it last took in.
-        fields.lenient("revision", snapshot.revision, TextOrEmpty{});
-        fields.lenient("mergedFrom", snapshot.mergedFrom, TextOrEmpty{});
+        fields.lenient("revision", snapshot.revision, StateName{});
+        fields.lenient("mergedFrom", snapshot.mergedFrom, StateName{});
     }
 };
 
@@ -155,8 +161,8 @@ template <> struct DocumentLayout<ListsAndTasks> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& edit) {
         fields.lenient("lists", edit.lists);
         fields.lenient("tasks", edit.tasks);
-        fields.lenient("revision", edit.revision, TextOrEmpty{});
-        fields.lenient("mergedFrom", edit.mergedFrom, TextOrEmpty{});
+        fields.lenient("revision", edit.revision, StateName{});
+        fields.lenient("mergedFrom", edit.mergedFrom, StateName{});
     }
 };
 

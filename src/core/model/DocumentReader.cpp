@@ -29,10 +29,18 @@ struct NotJson {
     const char* reason;
 };
 
-// A value that breaks a rule of the document, and where it starts.
+// A value that breaks a rule of the document, where it starts, and the key it stands under
+// (set by the member that holds it, the innermost first); no reason for a required key that is
+// missing, `at` the start of its object.
 struct RuleBroken {
     const char* reason;
     const char* at;
+    const char* key = nullptr;
+
+    std::string said() const {
+        if (!reason) return "the key \"" + std::string(key) + "\" is missing";
+        return key ? "\"" + std::string(key) + "\": " + reason : std::string(reason);
+    }
 };
 
 // A known key given twice in one object, met by the reading that takes each key once.
@@ -152,6 +160,7 @@ class Reading {
     // without one, from `source` (the kernel's when null).
     template <class Result> void finish(Result& result, RandomSource* source) {
         if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
+        result.keysGivenTwice = std::move(keysGivenTwice_);
         for (UUID* id : owedIds_)
             *id = source ? UUID::random(*source) : UUID::random();
     }
@@ -172,26 +181,41 @@ class Reading {
     // Reads the member of the field at `index` of the layout.
     template <class Model> void readField(Model& out, std::size_t index, od::value& value) {
         std::size_t at = 0;
-        walkLayout(out, [&](const char*, auto& field, auto rule) {
+        walkLayout(out, [&](const char* key, auto& field, auto rule) {
             if (at++ != index) return;
-            // A text that only names something reads as missing when it is of another kind.
-            if (std::is_same_v<decltype(rule), TextOrEmpty> && json(value.type()) != od::json_type::string)
-                passOver(value);
-            else
-                read(value, field);
+            try {
+                if constexpr (std::is_same_v<decltype(rule), StateName>)
+                    readStateName(value, field);
+                else
+                    read(value, field);
+            } catch (RuleBroken& broken) {
+                if (!broken.key) broken.key = key;
+                throw;
+            }
         });
     }
 
-    // After the members: a required key that was not there breaks a rule, a missing lenient one
-    // with a fallback takes it. Declared order, so that fallbacks see the fields they need.
-    template <class Model> void complete(Model& out, std::uint32_t present) {
-        walkLayout(out, [&](const char*, auto& field, auto rule) {
+    // A state's name in any other form reads as missing; a long text is never copied to find out.
+    void readStateName(od::value& value, std::string& out) {
+        const std::string_view token = value.raw_json_token();
+        if (token.size() >= 34 && token[0] == '"' && token[33] == '"' &&
+            StateName::holds(token.substr(1, 32)))
+            out.assign(token.substr(1, 32));
+        else
+            passOver(value);
+    }
+
+    // After the members of the object that starts at `start`: a required key that was not there
+    // breaks a rule, a missing lenient one with a fallback takes it. Declared order, so that
+    // fallbacks see the fields they need.
+    template <class Model> void complete(Model& out, std::uint32_t present, const char* start) {
+        walkLayout(out, [&](const char* key, auto& field, auto rule) {
             using Rule = decltype(rule);
             const bool met = present & 1u;
             present >>= 1;
             if (met) return;
             if constexpr (std::is_same_v<Rule, Required>)
-                throw RuleBroken{"a required key is missing", here()};
+                throw RuleBroken{nullptr, start, key};
             else if constexpr (std::is_same_v<Rule, NewRandomID>)
                 owedIds_.push_back(&field);
             else if constexpr (!std::is_same_v<Rule, Lenient>)
@@ -354,6 +378,7 @@ class Reading {
     template <class Model>
     requires LaidOut<Model>
     void read(od::value& value, Model& out) {
+        const char* const start = value.raw_json_token().data();
         od::object object = expect(value.get_object(), value, "expected an object");
         // Of each field, the member that counts: the last with its key, or any when each is once.
         // Read only at the fields of keys met, so left unset.
@@ -375,7 +400,10 @@ class Reading {
             const std::size_t index = fieldOf(key);
             const std::size_t at = member++;
             if (index == fieldOf.fields()) return unknownMember(memberValue, out, key);
-            if (keys_ == Keys::lastOfEach && at != counted[index]) return passOver(memberValue);
+            if (keys_ == Keys::lastOfEach && at != counted[index]) {
+                givenTwice(key);
+                return passOver(memberValue);
+            }
             const std::uint32_t bit = 1u << index;
             if (met & bit) throw KeyTwice{};
             met |= bit;
@@ -384,8 +412,15 @@ class Reading {
             present |= bit;
             if (!beyondClock_.empty()) keepAsWritten(out, key);
         });
-        complete(out, present);
+        complete(out, present, start);
         if constexpr (requires { repair(out, repairs_); }) repair(out, repairs_);
+    }
+
+    // A key whose earlier value the reading drops, as every reader that builds a tree does: said
+    // once for each key, so that the document is kept as it was before its next save.
+    void givenTwice(std::string_view key) {
+        if (std::find(keysGivenTwice_.begin(), keysGivenTwice_.end(), key) == keysGivenTwice_.end())
+            keysGivenTwice_.emplace_back(key);
     }
 
     // A date the clock cannot hold reads as the nearer end of its span; its text is kept among
@@ -402,6 +437,7 @@ class Reading {
         if constexpr (requires { out.unknown; }) {
             if (!knowsKey<Model>(key)) {
                 std::string name(key);
+                if (out.unknown.contains(name)) givenTwice(key);
                 const char* const start = value.raw_json_token().data();
                 passOver(value);
                 out.unknown[std::move(name)] = compactJson(std::string_view(start, here()));
@@ -452,6 +488,7 @@ class Reading {
     std::string escapedKey_;
     std::string beyondClock_; // the text of the last date read, when the clock cannot hold it
     RepairNotes repairs_;
+    std::vector<std::string> keysGivenTwice_;
 };
 
 // The bytes with the room after them that the parser reads ahead into: in place when the string
@@ -517,10 +554,10 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
     const std::string_view parsed = input.view();
     const char* const end = parsed.data() + parsed.size();
     const std::size_t skipped = bytes.text().size() - parsed.size();
-    const auto stopped = [&](const char* reason, const char* at) {
+    const auto stopped = [&](std::string reason, const char* at) {
         if (failure)
-            *failure =
-                DecodeFailure{{reason}, skipped + static_cast<std::size_t>((at ? at : end) - parsed.data())};
+            *failure = DecodeFailure{{std::move(reason)},
+                                     skipped + static_cast<std::size_t>((at ? at : end) - parsed.data())};
     };
     od::parser parser;
     od::document document;
@@ -541,7 +578,7 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
             return std::nullopt;
         } catch (const RuleBroken& error) {
             // Where the first reading stopped is where the bytes first break a rule.
-            if (keys == Reading::Keys::once) stopped(error.reason, error.at);
+            if (keys == Reading::Keys::once) stopped(error.said(), error.at);
         } catch (const KeyTwice&) {
         }
     }

@@ -25,7 +25,12 @@ namespace {
 // indented two spaces per level; an empty array or object stays on one line.
 class Output {
   public:
-    explicit Output(std::string& text) : text_(text) {}
+    // `revision`, when given, learns where the document's own revision is written.
+    explicit Output(std::string& text, RevisionPlace* revision = nullptr)
+        : text_(text), revision_(revision) {}
+
+    std::size_t size() const { return text_.size(); }
+    RevisionPlace* revisionPlace() const { return revision_; }
 
     void put(char c) { text_.push_back(c); }
     void put(std::string_view text) { text_.append(text); }
@@ -52,6 +57,7 @@ class Output {
     }
 
     std::string& text_;
+    RevisionPlace* revision_;
     int depth_ = 0;
 };
 
@@ -133,6 +139,7 @@ struct Member {
     const void* value = nullptr;
     void (*write)(Output&, const void*) = nullptr;
     bool atClockEdge = false; // a date at an end of the span a Date holds
+    bool revision = false;    // the document's own revision
 };
 
 template <class T> void writeErased(Output& out, const void* value) {
@@ -167,8 +174,9 @@ class Members {
         }
     }
 
-    void lenient(const char* key, const std::string& field, TextOrEmpty) {
+    void lenient(const char* key, const std::string& field, StateName) {
         add(key, field.empty() ? nullptr : &field, &writeErased<std::string>);
+        members_[count_ - 1].revision = std::strcmp(key, "revision") == 0;
     }
 
     void required(const char* key, const Date& field) {
@@ -236,6 +244,19 @@ void writeKnown(Output& out, const Member& member) {
     member.write(out, member.value);
 }
 
+// A known member after the ones before it; where it is the document's revision, its place noted.
+void writeKnownItem(Output& out, const Member& member, bool& first) {
+    const std::size_t begin = out.size();
+    out.item(first);
+    first = false;
+    writeKnown(out, member);
+    if (member.revision && out.revisionPlace()) {
+        const std::size_t textEnd = out.size() - 1;
+        *out.revisionPlace() = {begin, textEnd - static_cast<const std::string*>(member.value)->size(),
+                                textEnd, out.size()};
+    }
+}
+
 // The members of an object that also holds members this program does not know: all of them
 // in the order of their keys. Apart from the usual objects, which it would slow down.
 void writeAmongUnknown(Output& out, const Members& members, const std::vector<std::size_t>& order,
@@ -256,11 +277,12 @@ void writeAmongUnknown(Output& out, const Members& members, const std::vector<st
         // while the value stays where that date read, dropped once it is changed.
         const bool asWritten = extra != unknown.end() && extra->first == member.key;
         if (member.value) {
-            next();
-            if (asWritten && member.atClockEdge)
+            if (asWritten && member.atClockEdge) {
+                next();
                 writeUnknown(out, *extra);
-            else
-                writeKnown(out, member);
+            } else {
+                writeKnownItem(out, member, first);
+            }
         }
         if (asWritten) ++extra;
     }
@@ -283,10 +305,7 @@ template <class Model, class Self> void writeObject(Output& out, const Self& sel
     bool first = true;
     for (const std::size_t index : order) {
         const Member& member = members[index];
-        if (!member.value) continue;
-        out.item(first);
-        first = false;
-        writeKnown(out, member);
+        if (member.value) writeKnownItem(out, member, first);
     }
     out.close('}', first);
 }
@@ -297,11 +316,11 @@ void writeValue(Output& out, const Model& model) {
     writeObject<Model>(out, model);
 }
 
-template <class Self> std::string writeDocument(const Self& document) {
+template <class Self> std::string writeDocument(const Self& document, RevisionPlace* revision = nullptr) {
     std::string text;
     // About what a task and a session take, so that a large document is not copied as it grows.
     text.reserve(4096 + 400 * (document.tasks.size() + document.sessions.size()));
-    Output out(text);
+    Output out(text, revision);
     writeObject<Snapshot>(out, document);
     return text;
 }
@@ -312,8 +331,8 @@ std::string encodeSnapshot(const Snapshot& snapshot) {
     return writeDocument(snapshot);
 }
 
-std::string encodeSnapshot(const SnapshotParts& parts) {
-    return writeDocument(parts);
+std::string encodeSnapshot(const SnapshotParts& parts, RevisionPlace* revision) {
+    return writeDocument(parts, revision);
 }
 
 } // namespace vesk

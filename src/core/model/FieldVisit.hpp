@@ -77,6 +77,15 @@ template <class Model> bool sameFields(const Model& a, const Model& b) {
     return same;
 }
 
+// Equality as a document holds the values, dates to the second, with the members this program
+// does not know.
+template <class Model> bool writtenAlike(const Model& a, const Model& b) {
+    bool same = a.unknown == b.unknown;
+    eachField(
+        a, [&](const char*, const auto& x, const auto& y) { same = same && sameWritten(x, y); }, b);
+    return same;
+}
+
 template <class Model> std::size_t hashOfFields(const Model& value) {
     std::size_t seed = 0;
     eachField(value, [&](const char*, const auto& field) { hashField(seed, field); });

@@ -29,6 +29,9 @@ struct Snapshot {
     std::string mergedFrom{};
     // What reading it repaired, one short note each (DocumentRepairs.hpp); never written.
     std::vector<std::string> repairs{};
+    // Keys the document gives twice in one object, whose earlier values the reading dropped (the
+    // last counts); never written.
+    std::vector<std::string> keysGivenTwice{};
 };
 
 // The same document as the store holds it, with a ledger always present: saved without first

@@ -140,10 +140,15 @@ CopiesAside::Kept CopiesAside::write(const std::filesystem::path& dataFile, std:
 
 CopiesAside::Kept CopiesAside::keep(const std::filesystem::path& dataFile, std::string_view kind,
                                     const std::string& bytes, std::uint64_t saveBytes, CopyNeed need) {
-    const auto hourly = need == CopyNeed::beforeRemoval ? HourlyBound::lifted : HourlyBound::holds;
+    const auto hourly = need == CopyNeed::beforeLoss ? HourlyBound::lifted : HourlyBound::holds;
+    const auto waiting = waiting_.find(kind);
+    if (waiting != waiting_.end() && waiting->second.bytes != bytes) {
+        // What waits is in no other file: it goes to the disk first, or this one cannot be kept.
+        keepWaiting(dataFile, saveBytes);
+        if (waiting_.contains(kind)) return NotKept{{"another of its kind waits to be kept"}, false};
+    }
     if (auto why = heldBack(dataFile, kind, bytes.size(), saveBytes, hourly)) {
-        // The newest state of a kind waits: the older ones of the hour are on the disk already.
-        waiting_.insert_or_assign(std::string(kind), bytes);
+        waiting_.insert_or_assign(std::string(kind), Waiting{bytes, need});
         return NotKept{{std::move(*why)}, true};
     }
     return write(dataFile, kind, bytes);
@@ -159,9 +164,11 @@ void CopiesAside::keepWaiting(const std::filesystem::path& dataFile, std::uint64
                               WaitingPass pass) {
     const bool quit = pass == WaitingPass::atQuit;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        const auto& [kind, bytes] = *it;
+        const auto& [kind, waiting] = *it;
+        const std::string& bytes = waiting.bytes;
+        const bool lifted = quit || waiting.need == CopyNeed::beforeLoss;
         const auto why = heldBack(dataFile, kind, bytes.size(), saveBytes,
-                                  quit ? HourlyBound::lifted : HourlyBound::holds);
+                                  lifted ? HourlyBound::lifted : HourlyBound::holds);
         const Kept kept = why ? Kept(NotKept{}) : write(dataFile, kind, bytes);
         if (kept)
             sayOnStderr("the " + kind + " copy of " + dataFile.string() + " that waited is kept as " +
@@ -175,6 +182,8 @@ void CopiesAside::keepWaiting(const std::filesystem::path& dataFile, std::uint64
 
 void CopiesAside::trim(const std::filesystem::path& dataFile, const std::filesystem::path& kept) {
     std::vector<FoundCopy> copies = copiesOf(files_, dataFile);
+    // A broken file's copy is the only trace of what it held.
+    std::erase_if(copies, [](const FoundCopy& copy) { return copy.name.kind == "corrupt"; });
     std::uint64_t bytes = 0;
     for (const FoundCopy& copy : copies)
         bytes += copy.file.size;

@@ -14,9 +14,10 @@ namespace vesk {
 
 // An ordinary pass over what waits, or the last one, at quit, after which nothing may wait.
 enum class WaitingPass { ordinary, atQuit };
-// A copy that may wait for the hourly bound, or one holding what a merge is about to remove,
-// which is never held back by it: the only trace of those tasks must be on the disk first.
-enum class CopyNeed { mayWait, beforeRemoval };
+// A copy that may wait for the hourly bound (another program's broken file), or one holding what
+// a merge is about to take away, which is never held back by it: the only trace of what goes
+// must be on the disk first.
+enum class CopyNeed { mayWait, beforeLoss };
 
 // Copies of a document kept beside the data file, under the data file's name, a dot, what the
 // copy is ("corrupt", "before-merge") and the time in whole seconds since 1970:
@@ -24,12 +25,14 @@ enum class CopyNeed { mayWait, beforeRemoval };
 // the same bytes will do, and another copy in the same second takes "-2", "-3", ... after the
 // seconds.
 //
-// They are bounded, as a program rewriting the file all day would otherwise fill the disk:
-// at most copiesPerHour of one kind are written in an hour, and of all of them together the
-// oldest go once there are more than mostCopies or more than mostCopyBytes. Only files under
+// They are bounded, as a program rewriting the file all day would otherwise fill the disk: at
+// most copiesPerHour of a kind that may wait are written in an hour, and of the copies made
+// before merges the oldest go once there are more than mostCopies or more than mostCopyBytes. A
+// "corrupt" copy, the only trace of what a broken file held, is never removed. Only files under
 // exactly these names, plain and the user's own, are ever removed. A copy is written only where
-// the disk holds it and the save that follows it too: otherwise, as beyond the hourly bound,
-// it waits (the newest of a kind, in memory) until a later save finds room and the hour over.
+// the disk holds it and the save that follows it too: otherwise, as beyond the hourly bound, it
+// waits in memory until a later save finds room and the hour over. One waits of each kind, and
+// it is never replaced: while it waits, another of its kind cannot be kept.
 class CopiesAside {
   public:
     static constexpr int copiesPerHour = 4;
@@ -73,7 +76,11 @@ class CopiesAside {
 
     FileSystem& files_;
     const Clock& clock_;
-    std::map<std::string, std::string, std::less<>> waiting_; // by kind
+    struct Waiting {
+        std::string bytes;
+        CopyNeed need;
+    };
+    std::map<std::string, Waiting, std::less<>> waiting_; // by kind
 };
 
 } // namespace vesk

@@ -12,7 +12,7 @@ namespace vesk {
 
 namespace {
 
-constexpr double externalCheckDelaySeconds = 0.3;
+constexpr double outsideCheckDelaySeconds = 0.3;
 // How often the writes in flight, and the displaced files that want it, are looked at.
 constexpr double followUpSeconds = 0.5;
 // At quit: how many times what a write brought back is merged and written again.
@@ -28,11 +28,11 @@ DataFile::DataFile(std::filesystem::path path, StoreEnvironment environment, Con
     : env_(environment), path_(std::move(path)), target_(env_.files.resolve(path_)), encode_(content.encode),
       takeUp_(std::move(content.takeUp)), copies_(env_.files, env_.clock),
       schedule_(env_.queue, path_, [this] { saveNow(); }),
-      edits_(path_, target_, copies_, states_, schedule_, std::move(content.encode),
-             std::move(content.merge)),
+      intake_(path_, target_, copies_, states_, schedule_, std::move(content.encode),
+              std::move(content.merge)),
       displaced_(env_.files, env_.clock, copies_, target_,
                  [this](const std::string& bytes, const FileWriter::Bytes& base) {
-                     return edits_.merge(bytes, base);
+                     return intake_.take(bytes, base);
                  }) {
     // What a save killed halfway in an earlier run left in the user's folder.
     env_.files.removeAbandonedTemporaries(target_);
@@ -67,7 +67,28 @@ std::optional<Snapshot> DataFile::load(std::optional<DataFileReading> ahead) {
     }
     condition_ = FileCondition::known;
     states_.rememberHeld({snapshot->revision, snapshot->mergedFrom}, onDisk_);
+    if (!snapshot->keysGivenTwice.empty()) setAsideGivenTwice(snapshot->keysGivenTwice);
     return snapshot;
+}
+
+void DataFile::setAsideGivenTwice(const std::vector<std::string>& keys) {
+    // The store holds the last value of each; the file is the only trace of the others, and is
+    // not written over without a copy.
+    owedCopy_ = onDisk_;
+    const CopiesAside::Kept copy = keepCorruptCopy(*onDisk_);
+    std::string said;
+    for (const std::string& key : keys)
+        said += (said.empty() ? "\"" : ", \"") + key + "\"";
+    std::string what;
+    if (copy)
+        what = "the file as it is is kept as " + copy->string();
+    else if (copy.failure().waiting)
+        what = "its copy waits (" + copy.reason() + ")";
+    else
+        what = "no copy of it can be kept beside it (" + copy.reason() +
+               "), so it is not written over until one can";
+    sayOnStderr(path_.string() + " gives " + said + " twice in one object; the last of each is read, and " +
+                what);
 }
 
 void DataFile::setAsideUndecodable() {
@@ -95,6 +116,7 @@ DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
     }
     condition_ = FileCondition::known;
     states_.rememberHeld({snapshot->revision, snapshot->mergedFrom}, onDisk_);
+    if (!snapshot->keysGivenTwice.empty()) setAsideGivenTwice(snapshot->keysGivenTwice);
     takeUp_(std::move(*snapshot));
     sayOnStderr(path_.string() + " can be read now; what was done meanwhile is added to it");
     return condition_;
@@ -103,7 +125,7 @@ DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
 void DataFile::watch() {
     const auto folder = target_.parent_path();
     env_.files.createDirectories(folder);
-    watching_ = env_.watcher.watch(folder, [this] { scheduleExternalCheck(); });
+    watching_ = env_.watcher.watch(folder, [this] { scheduleOutsideCheck(); });
 }
 
 std::optional<std::string> DataFile::lastOnDisk() const {
@@ -116,8 +138,8 @@ void DataFile::scheduleSave() {
     schedule_.soon();
 }
 
-void DataFile::scheduleExternalCheck() {
-    env_.queue.debounce(externalCheck_, externalCheckDelaySeconds, [this] { checkForOutsideEdit(); });
+void DataFile::scheduleOutsideCheck() {
+    env_.queue.debounce(outsideCheck_, outsideCheckDelaySeconds, [this] { checkForOutsideEdit(); });
 }
 
 void DataFile::followLink() {
@@ -134,7 +156,7 @@ void DataFile::saveNow(SaveOccasion occasion) {
         schedule_.starting();
         std::optional<std::filesystem::path> copy;
         // An outside edit that the debounced check has not seen yet would be written over.
-        const FileCondition found = mergeOutsideEdit();
+        const FileCondition found = lookAtFile();
         if (found == FileCondition::unmerged) break;
         if (found == FileCondition::unreadable) {
             if (schedule_.unsaved())
@@ -166,11 +188,12 @@ void DataFile::handOver(FileCondition found, bool keepReplaced, std::optional<st
     writerWait_.end();
 
     std::string revision = drawRevision(env_.random);
-    auto bytes = share(encode_({revision, states_.held().mergedFrom}));
+    RevisionPlace place;
+    auto bytes = share(encode_({revision, states_.held().mergedFrom}, &place));
     // The file holds this very state already (a quit after a run that changed nothing, a
     // change taken back): rewriting megabytes of it would change nothing but its date.
     if (found == FileCondition::known && writing_.empty() && onDisk_ &&
-        sameApartFromRevision(*onDisk_, *bytes)) {
+        sameApartFromRevision(*onDisk_, *bytes, place)) {
         noteWritten();
         return;
     }
@@ -246,7 +269,7 @@ bool DataFile::mayReplaceUndecodableFile(SaveOccasion occasion, std::optional<st
     // The writer gets time to finish first (WriterWait).
     if (occasion == SaveOccasion::quit) {
         if (WriterWait::atQuit(env_.clock, env_.watcher,
-                               [this] { return mergeOutsideEdit() != FileCondition::undecodable; }))
+                               [this] { return lookAtFile() != FileCondition::undecodable; }))
             return true;
     } else if (const auto lookIn = writerWait_.nextLookIn(env_.clock.now())) {
         // A change in the folder brings the next look sooner (checkForOutsideEdit).
@@ -292,7 +315,7 @@ void DataFile::checkForOutsideEdit() {
         return;
     }
     const bool wasUnreadable = condition_ == FileCondition::unreadable;
-    const FileCondition found = mergeOutsideEdit();
+    const FileCondition found = lookAtFile();
     // Emptied or removed by another program: written back at once, or a crash meanwhile would
     // leave nothing on the disk. A change that could not be saved while the file could not be
     // read goes out as soon as it can be.
@@ -301,7 +324,7 @@ void DataFile::checkForOutsideEdit() {
         scheduleSave();
 }
 
-DataFile::FileCondition DataFile::mergeOutsideEdit() {
+DataFile::FileCondition DataFile::lookAtFile() {
     settleWrites();
     const bool unreadSinceStart = condition_ == FileCondition::unreadable && unreadable_.sinceStart;
     FileRead read = env_.files.read(target_);
@@ -318,13 +341,8 @@ DataFile::FileCondition DataFile::mergeOutsideEdit() {
     if (std::any_of(writing_.begin(), writing_.end(),
                     [&](const Writing& own) { return *own.bytes == *read; }))
         return condition_ = FileCondition::known;
-    if (FileWriter::Bytes earlier = states_.holding(*read)) {
-        onDisk_ = std::move(earlier);
-        if (onDisk_ != states_.newest()) edits_.earlierStatePutBack();
-        return condition_ = FileCondition::known;
-    }
     auto bytes = share(std::move(*read));
-    const MergeOutcome merged = edits_.merge(*bytes);
+    const MergeOutcome merged = intake_.take(*bytes);
     // Tried again at the next look.
     if (merged.status == MergeOutcome::Status::deferred) return condition_ = FileCondition::unmerged;
     // Remembered even when it does not decode, so that the same content is not tried again.

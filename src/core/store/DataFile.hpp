@@ -6,8 +6,7 @@
 #include "core/store/CopiesAside.hpp"
 #include "core/store/DataFileReading.hpp"
 #include "core/store/DisplacedFiles.hpp"
-#include "core/store/OutsideEdit.hpp"
-#include "core/store/OutsideEdits.hpp"
+#include "core/store/OutsideEditIntake.hpp"
 #include "core/store/RememberedStates.hpp"
 #include "core/store/SaveOccasion.hpp"
 #include "core/store/SaveSchedule.hpp"
@@ -30,12 +29,12 @@ namespace vesk {
 // stood. It knows the document as bytes only: the store encodes and merges. Main thread only.
 // It keeps what the file held at the last look and the writes in flight; when saves run
 // (SaveSchedule), how long they wait for another writer (WriterWait) and how another program's
-// edit is merged (OutsideEdits) are parts of their own.
+// edit is taken in (OutsideEditIntake) are parts of their own.
 class DataFile {
   public:
     struct Content {
         // The whole document as the store holds it now, under these names.
-        OutsideEdits::Encode encode;
+        OutsideEditIntake::Encode encode;
         // Merges another program's document, based on one of the states remembered.
         MergeEdit merge;
         // The document of a file that could not be read at start-up, read now: what the store
@@ -76,10 +75,10 @@ class DataFile {
     // edit whose merge had to wait. Neither of the last two is written over.
     enum class FileCondition { absent, emptied, known, undecodable, unreadable, unmerged };
 
-    void scheduleExternalCheck();
+    void scheduleOutsideCheck();
     void checkForOutsideEdit();
-    // Reads the file and merges it when its bytes are none the store knows.
-    FileCondition mergeOutsideEdit();
+    // Reads the file and takes it in when its bytes are none the store knows.
+    FileCondition lookAtFile();
     // Hands the whole document to the writer, unless the file (`found` by the save's look at it)
     // holds it already; `keepReplaced` when the file it replaces may be another program's still
     // being written, of which `copy` holds an earlier state.
@@ -100,6 +99,9 @@ class DataFile {
     // Another program's content that does not decode, found where the store's document was
     // expected at start-up: copied aside, and said where.
     void setAsideUndecodable();
+    // A document that gives keys twice, found where the store's document was expected: what its
+    // reading dropped is in the file only, which is copied aside and said.
+    void setAsideGivenTwice(const std::vector<std::string>& keys);
     // Takes up the file that could not be read at start-up, read now.
     FileCondition takeUpUnreadFile(std::string bytes);
 
@@ -112,7 +114,7 @@ class DataFile {
     // The file `path_` names, every link followed: what is read, replaced and watched, and beside
     // which the copies go. A link stays a link.
     std::filesystem::path target_;
-    OutsideEdits::Encode encode_;
+    OutsideEditIntake::Encode encode_;
     std::function<void(Snapshot document)> takeUp_;
     CopiesAside copies_;
     // The bytes last read from the file, or written to it with success.
@@ -149,9 +151,9 @@ class DataFile {
     bool watching_ = false;
     // Last, so that nothing scheduled outlives the rest of the file; each needs the one before.
     SaveSchedule schedule_;
-    OutsideEdits edits_;
+    OutsideEditIntake intake_;
     DisplacedFiles displaced_;
-    Subscription externalCheck_;
+    Subscription outsideCheck_;
     Subscription followUp_;
 };
 

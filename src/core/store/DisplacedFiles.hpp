@@ -4,7 +4,7 @@
 #include "core/runtime/FileSystem.hpp"
 #include "core/runtime/FileWriter.hpp"
 #include "core/store/CopiesAside.hpp"
-#include "core/store/OutsideEdit.hpp"
+#include "core/store/OutsideEditIntake.hpp"
 #include "core/time/Date.hpp"
 
 #include <filesystem>

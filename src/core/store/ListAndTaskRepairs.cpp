@@ -65,10 +65,13 @@ void partRepeatedIDs(std::vector<TaskList>* lists, std::vector<TaskItem>* tasks,
                     file.string() + " had the id of an earlier one; each has an id of its own now");
 }
 
-void placeLostTasks(std::vector<TaskItem>& tasks, const std::vector<TaskList>& lists,
-                    const std::filesystem::path& file) {
+std::size_t placeLostTasks(std::vector<TaskItem>& tasks, const std::vector<TaskList>& lists) {
     const std::size_t placed = lists.empty() ? 0 : repairListsAndParents(tasks, lists);
     repairMissingOrders(tasks);
+    return placed;
+}
+
+void sayPlacedTasks(std::size_t placed, const std::filesystem::path& file) {
     if (placed > 0 && !file.empty())
         sayOnStderr(std::to_string(placed) + (placed == 1 ? " task" : " tasks") + " of " + file.string() +
                     " had no list or parent to show in; put back in a list");

@@ -15,11 +15,11 @@ constexpr std::size_t comparedStates = 8;
 
 } // namespace
 
-void RememberedStates::remember(std::string revision, FileWriter::Bytes document) {
-    if (!document) return;
-    if (!states_.empty() && *states_.back().bytes == *document) return;
-    bytes_ += document->size();
-    states_.push_back({std::move(revision), std::move(document)});
+void RememberedStates::remember(State state) {
+    if (!state.bytes) return;
+    if (!states_.empty() && *states_.back().bytes == *state.bytes) return;
+    bytes_ += state.bytes->size();
+    states_.push_back(std::move(state));
     while (states_.size() > 1 && (states_.size() > keptStates || bytes_ > keptBytes)) {
         bytes_ -= states_.front().bytes->size();
         states_.pop_front();
@@ -27,15 +27,27 @@ void RememberedStates::remember(std::string revision, FileWriter::Bytes document
 }
 
 void RememberedStates::rememberHeld(DocumentNames names, FileWriter::Bytes document) {
-    remember(names.revision, std::move(document));
+    remember({names.revision, std::move(document), true});
     held_ = std::move(names);
 }
 
-std::vector<FileWriter::Bytes> RememberedStates::named(std::string_view revision) const {
-    std::vector<FileWriter::Bytes> found;
+void RememberedStates::rememberTakenIn(std::string revision, FileWriter::Bytes document) {
+    remember({std::move(revision), std::move(document), false});
+}
+
+std::vector<RememberedStates::Named> RememberedStates::named(std::string_view revision) const {
+    std::vector<Named> found;
     if (revision.empty()) return found;
     for (const State& state : states_)
-        if (state.revision == revision) found.push_back(state.bytes);
+        if (state.revision == revision) found.push_back({state.bytes, state.held});
+    return found;
+}
+
+std::vector<FileWriter::Bytes> RememberedStates::newestFirst() const {
+    std::vector<FileWriter::Bytes> found;
+    found.reserve(states_.size());
+    for (auto state = states_.rbegin(); state != states_.rend(); ++state)
+        found.push_back(state->bytes);
     return found;
 }
 

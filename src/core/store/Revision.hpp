@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/DocumentCoding.hpp"
 #include "core/runtime/RandomSource.hpp"
 
 #include <string>
@@ -11,7 +12,10 @@ namespace vesk {
 // or another, will share.
 std::string drawRevision(RandomSource& random);
 
-// Whether two documents as Vesk writes them hold the same state, whatever revision each names.
-bool sameApartFromRevision(std::string_view a, std::string_view b);
+// Whether `file` holds the state the store wrote as `ours` (its revision at `place`), whatever
+// revision the file names: the same bytes but for another revision of the one form, or without
+// the revision member at all (a file from before states were named, or from a program that
+// dropped the key).
+bool sameApartFromRevision(std::string_view file, std::string_view ours, const RevisionPlace& place);
 
 } // namespace vesk

@@ -17,13 +17,14 @@ Store::Store(std::filesystem::path path, StoreEnvironment environment, std::opti
       file_(std::make_unique<DataFile>(
           std::move(path), environment,
           DataFile::Content{
-              [this](const DocumentNames& names) {
+              [this](const DocumentNames& names, RevisionPlace* place) {
                   return encodeSnapshot(SnapshotParts{lists.get(), tasks.get(), sessions.get(), timer.get(),
                                                       prefs.get(), bonsai.get(), unknown_, names.revision,
-                                                      names.mergedFrom});
+                                                      names.mergedFrom},
+                                        place);
               },
               [this](const std::string& bytes, const EditBases& bases, const KeepBefore& keepBefore) {
-                  return applyExternalEdit(bytes, bases, keepBefore);
+                  return takeOutsideEdit(bytes, bases, keepBefore);
               },
               [this](Snapshot file) { takeUp(std::move(file)); }})) {
     load(std::move(ahead));
@@ -31,7 +32,8 @@ Store::Store(std::filesystem::path path, StoreEnvironment environment, std::opti
         startList_ = UUID::random(env_.random);
         lists.set({TaskList{*startList_, "My Tasks"}});
     }
-    tasks.update([&](std::vector<TaskItem>& all) { placeLostTasks(all, lists.get(), file_->path()); });
+    tasks.update(
+        [&](std::vector<TaskItem>& all) { sayPlacedTasks(placeLostTasks(all, lists.get()), file_->path()); });
     adoptCurrentTreeIntoGarden();
     repairSelectedList();
     syncTicker();
@@ -77,7 +79,8 @@ void Store::takeUp(Snapshot file) {
     const Snapshot run{lists.get(), tasks.get(), sessions.get(), timer.get(), prefs.get(), bonsai.get()};
     adopt(takeUpFile(std::move(file), run, startList_));
     startList_.reset();
-    tasks.update([&](std::vector<TaskItem>& all) { placeLostTasks(all, lists.get(), path()); });
+    tasks.update(
+        [&](std::vector<TaskItem>& all) { sayPlacedTasks(placeLostTasks(all, lists.get()), path()); });
     adoptCurrentTreeIntoGarden();
     repairSelectedList();
     forgetUndo();

@@ -10,7 +10,7 @@
 #include "core/stats/Statistics.hpp"
 #include "core/store/DataFileReading.hpp"
 #include "core/store/DataLocation.hpp"
-#include "core/store/OutsideEdit.hpp"
+#include "core/store/OutsideEditIntake.hpp"
 #include "core/store/SaveOccasion.hpp"
 #include "core/store/StoreEnvironment.hpp"
 
@@ -155,8 +155,12 @@ class Store {
     void adopt(Snapshot data);
     void adoptCurrentTreeIntoGarden();
     void repairSelectedList();
-    // The data file's merge of another program's document (DataFile::Content::merge).
-    MergeOutcome applyExternalEdit(const std::string& bytes, const EditBases& bases, const KeepBefore& keepBefore);
+    // Another program's document, merged into the store (DataFile::Content::merge).
+    MergeOutcome takeOutsideEdit(const std::string& bytes, const EditBases& bases,
+                                 const KeepBefore& keepBefore);
+    // The tasks of a merge, as if the program had made them: what they create and complete grows
+    // the bonsai, and completing a task completes its open subtasks at `instant`.
+    void takeTasks(std::vector<TaskItem> merged, Date instant);
     // The members this program does not know, in the parts of the document a merge otherwise
     // leaves alone: those another program added, changed or removed against `base`.
     void takeUnknownMembers(const Snapshot& theirs, const std::optional<Snapshot>& base);

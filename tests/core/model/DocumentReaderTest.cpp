@@ -1,7 +1,6 @@
 // The reader on every corpus document and on thousands of byte-level damages of them: nothing
 // from bytes that are not JSON, and what it reads written back reads back the same.
 #include "core/model/DocumentCoding.hpp"
-
 #include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 #include "support/FakeRandom.hpp"
@@ -163,28 +162,48 @@ TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
     EXPECT_EQ(edit->tasks->at(1).title, "");
 }
 
-// The saved state a document names is read from a string alone; any other value names none and
-// costs nothing of the document. It is written where its key sorts, and only when there is one.
-TEST(DocumentReaderTest, TheRevisionIsAStringOrNothing) {
+// The saved state a document names has one form, 32 lower-case hex digits; any other value names
+// none, is never kept, and costs nothing of the document. It is written where its key sorts, and
+// only when there is one.
+TEST(DocumentReaderTest, TheRevisionIsItsOneFormOrNothing) {
     const std::string rest = R"("lists": [], "tasks": [], "sessions": [], "timer": {}, "prefs": {})";
-    const auto named = decodeSnapshot("{" + rest + R"(, "revision": "r-7"})", now);
+    const std::string revision = "0123456789abcdef0123456789abcdef";
+    const auto named = decodeSnapshot(
+        "{" + rest + R"(, "revision": ")" + revision + R"(", "mergedFrom": ")" + revision + "\"}", now);
     ASSERT_TRUE(named);
-    EXPECT_EQ(named->revision, "r-7");
+    EXPECT_EQ(named->revision, revision);
+    EXPECT_EQ(named->mergedFrom, revision);
     EXPECT_TRUE(named->unknown.empty());
-    EXPECT_EQ(decodeListsAndTasks(R"({"revision": "r-7"})", now)->revision, "r-7");
-    for (const char* other : {"null", "7", "[\"r\"]", "{\"r\": 1}", "true"}) {
-        const auto snapshot = decodeSnapshot("{" + rest + ", \"revision\": " + other + "}", now);
-        ASSERT_TRUE(snapshot) << other;
-        EXPECT_EQ(snapshot->revision, "") << other;
-        EXPECT_TRUE(snapshot->unknown.empty()) << other;
+    EXPECT_EQ(decodeListsAndTasks(R"({"revision": ")" + revision + "\"}", now)->revision, revision);
+    const std::string others[] = {"null",
+                                  "7",
+                                  "[\"r\"]",
+                                  "{\"r\": 1}",
+                                  "true",
+                                  "\"r-7\"",
+                                  "\"0123456789ABCDEF0123456789ABCDEF\"",
+                                  "\"" + revision + "0\"",
+                                  "\"" + revision.substr(1) + "\"",
+                                  "\"" + revision.substr(2) + "\\u0000\"",
+                                  "\"" + revision.substr(2) + "\\\"\"",
+                                  "\"" + revision.substr(2) + "\\n\"",
+                                  "\"" + std::string(10 << 20, 'a') + "\""};
+    for (const std::string& other : others) {
+        const auto snapshot =
+            decodeSnapshot("{" + rest + ", \"revision\": " + other + ", \"mergedFrom\": " + other + "}", now);
+        ASSERT_TRUE(snapshot) << other.substr(0, 40);
+        EXPECT_EQ(snapshot->revision, "") << other.substr(0, 40);
+        EXPECT_EQ(snapshot->mergedFrom, "") << other.substr(0, 40);
+        EXPECT_TRUE(snapshot->unknown.empty()) << other.substr(0, 40);
+        EXPECT_EQ(encodeSnapshot(*snapshot).find("revision"), std::string::npos);
     }
     EXPECT_FALSE(decodeSnapshot("{" + rest + R"(, "revision": [1 2]})", now));
     EXPECT_FALSE(decodeSnapshot("{" + rest + ", \"revision\": \"a\nb\"}", now)); // a raw control character
 
     const std::string bytes = encodeSnapshot(*named);
-    EXPECT_LT(bytes.find("\"prefs\""), bytes.find("\"revision\": \"r-7\""));
+    EXPECT_LT(bytes.find("\"prefs\""), bytes.find("\"revision\": \"" + revision));
     EXPECT_LT(bytes.find("\"revision\""), bytes.find("\"sessions\""));
-    EXPECT_EQ(decodeSnapshot(bytes, now)->revision, "r-7");
+    EXPECT_EQ(decodeSnapshot(bytes, now)->revision, revision);
     EXPECT_EQ(encodeSnapshot(Snapshot{}).find("revision"), std::string::npos);
 }
 
@@ -257,11 +276,18 @@ TEST(DocumentReaderTest, SaysWhereADocumentStopsDecoding) {
     for (const std::string& bytes : {broken, "\xEF\xBB\xBF" + broken}) {
         DecodeFailure failure;
         EXPECT_FALSE(decodeSnapshot(std::string_view(bytes), now, nullptr, &failure));
-        EXPECT_EQ(describe(failure, bytes), "line 2, column 10: expected a string");
+        EXPECT_EQ(describe(failure, bytes), "line 2, column 10: \"name\": expected a string");
     }
     DecodeFailure failure;
     EXPECT_FALSE(decodeSnapshot(std::string_view("{\"lists\": ["), now, nullptr, &failure));
     EXPECT_EQ(describe(failure, "{\"lists\": ["), "line 1, column 12: the document ends early");
+    // A whole document without a key it needs says which, where its object starts.
+    const std::string_view lacking = R"({"lists": [], "tasks": [{"title": "a"}]})";
+    EXPECT_FALSE(decodeSnapshot(lacking, now, nullptr, &failure));
+    EXPECT_EQ(describe(failure, lacking), "line 1, column 1: the key \"sessions\" is missing");
+    const std::string_view listWithoutName = R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}]})";
+    EXPECT_FALSE(decodeSnapshot(listWithoutName, now, nullptr, &failure));
+    EXPECT_EQ(describe(failure, listWithoutName), "line 1, column 12: the key \"name\" is missing");
 }
 
 } // namespace

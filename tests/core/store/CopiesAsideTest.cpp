@@ -83,7 +83,7 @@ TEST_F(CopiesAsideTest, OnASmallDiskTheSaveGoesFirstAndTheCopyWaits) {
         << log;
 }
 
-TEST_F(CopiesAsideTest, OldestOwnCopiesGoPastTheBoundsAndNothingElse) {
+TEST_F(CopiesAsideTest, OldestCopiesBeforeMergesGoPastTheBoundsAndNothingElse) {
     CopiesAside aside(files, clock);
     const std::string folder = path.parent_path().string();
     const std::vector<std::filesystem::path> notOurs = {
@@ -96,12 +96,13 @@ TEST_F(CopiesAsideTest, OldestOwnCopiesGoPastTheBoundsAndNothingElse) {
         files.put(path, "someone's");
     files.othersFiles.insert(notOurs[0]);
 
+    // A broken file's copy, then more copies before merges than are kept: only those go, oldest first.
+    const auto broken = *aside.keep(path, "corrupt", "what a broken file held", 0);
     std::vector<std::filesystem::path> made;
     for (int i = 0; i < 25; ++i) {
         made.push_back(
-            *aside.keep(path, i % 2 ? "corrupt" : "before-merge", "state " + std::to_string(i), 0));
-        // A quarter of an hour apart: never over the hourly bound.
-        clock.advance(15 * 60 + 1);
+            *aside.keep(path, "before-merge", "state " + std::to_string(i), 0, CopyNeed::beforeLoss));
+        clock.advance(1);
     }
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(files.contents(made[static_cast<std::size_t>(i)]).has_value(), i >= 5) << i;
@@ -109,11 +110,12 @@ TEST_F(CopiesAsideTest, OldestOwnCopiesGoPastTheBoundsAndNothingElse) {
     // Large ones: the oldest go until the rest is within the bytes.
     const std::string large(CopiesAside::mostCopyBytes / 3 + 1, 'x');
     for (int i = 0; i < 3; ++i) {
-        made.push_back(*aside.keep(path, "corrupt", large + std::to_string(i), 0));
-        clock.advance(15 * 60 + 1);
+        made.push_back(*aside.keep(path, "before-merge", large + std::to_string(i), 0, CopyNeed::beforeLoss));
+        clock.advance(1);
     }
     for (std::size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(files.contents(made[i]).has_value(), i >= 26) << i;
+    EXPECT_EQ(files.contents(broken), "what a broken file held");
     for (const auto& path : notOurs)
         EXPECT_EQ(files.contents(path), "someone's") << path;
 }

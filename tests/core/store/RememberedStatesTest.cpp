@@ -15,12 +15,15 @@ TEST(RememberedStatesTest, StatesAreFoundByRevisionOrByTheirExactBytes) {
     const auto second = bytes("{\"a\":2}");
     const auto editorsWrite = bytes("{\"a\":3}");
     states.rememberHeld({"r1", "other"}, first);
-    states.remember("r2", second);
-    states.remember("r1", editorsWrite);
-    states.remember("r1", bytes(*editorsWrite)); // the same bytes again: nothing new
-    states.remember("", bytes("{\"a\":4}"));
+    states.rememberTakenIn("r2", second);
+    states.rememberTakenIn("r1", editorsWrite);
+    states.rememberTakenIn("r1", bytes(*editorsWrite)); // the same bytes again: nothing new
+    states.rememberTakenIn("", bytes("{\"a\":4}"));
 
-    EXPECT_EQ(states.named("r1"), std::vector<FileWriter::Bytes>({first, editorsWrite}));
+    const auto named = states.named("r1");
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_TRUE(named[0].bytes == first && named[0].held);
+    EXPECT_TRUE(named[1].bytes == editorsWrite && !named[1].held);
     EXPECT_TRUE(states.named("").empty());
     EXPECT_TRUE(states.named("r3").empty());
     EXPECT_EQ(states.holding("{\"a\":2}"), second);
@@ -37,7 +40,7 @@ TEST(RememberedStatesTest, StatesAreFoundByRevisionOrByTheirExactBytes) {
 TEST(RememberedStatesTest, OldestGoBeyondTheBudgetAndTheNewestStaysWhateverItsSize) {
     RememberedStates states;
     for (int at = 0; at < 600; ++at)
-        states.remember(std::to_string(at), bytes("state " + std::to_string(at)));
+        states.rememberTakenIn(std::to_string(at), bytes("state " + std::to_string(at)));
     EXPECT_TRUE(states.named("87").empty());
     EXPECT_EQ(states.named("88").size(), 1u);
     const auto recent = states.recent();
@@ -46,9 +49,9 @@ TEST(RememberedStatesTest, OldestGoBeyondTheBudgetAndTheNewestStaysWhateverItsSi
     EXPECT_EQ(*recent.back(), "state 599");
 
     const auto large = bytes(std::string(std::size_t{33} << 20, 'x'));
-    states.remember("large", large);
+    states.rememberTakenIn("large", large);
     EXPECT_EQ(states.recent(), std::vector<FileWriter::Bytes>({large}));
-    states.remember("after", bytes("small"));
+    states.rememberTakenIn("after", bytes("small"));
     EXPECT_TRUE(states.named("large").empty());
 }
 
