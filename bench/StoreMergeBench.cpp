@@ -5,6 +5,7 @@
 #include "support/StoreTestBed.hpp"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 
 namespace vesk {
@@ -95,7 +96,10 @@ void BM_MergeEditNamingItsState(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (store.tasks.get().front().title != title) state.SkipWithError("the edit was not taken");
-    state.counters["copies"] = static_cast<double>(bed.files.filesIn(bed.path.parent_path()).size() - 1);
+    const auto files = bed.files.filesIn(bed.path.parent_path());
+    state.counters["copies"] = static_cast<double>(std::count_if(files.begin(), files.end(), [](const auto& file) {
+        return file.filename().string().find("before-merge") != std::string::npos;
+    }));
 }
 BENCHMARK(BM_MergeEditNamingItsState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -144,7 +146,8 @@ bool taskKept(const test::StoreTestBed& bed, const TaskItem& task) {
 bool editStands(const Store& store, const std::vector<TaskItem>& read, const std::vector<TaskItem>& edited) {
     for (const TaskItem& theirs : edited) {
         const auto now = taskWithID(store.tasks.get(), theirs.id);
-        const auto was = std::find_if(read.begin(), read.end(), [&](const TaskItem& task) { return task.id == theirs.id; });
+        const auto was = std::find_if(read.begin(), read.end(),
+                                      [&](const TaskItem& task) { return task.id == theirs.id; });
         // One the app deleted stays deleted unless the edit changed it.
         if (!now) {
             if (was == read.end() || !(theirs == *was)) return false;
@@ -235,7 +238,7 @@ void staleCopyWrittenBack(const std::string& bytes) {
     }
     const std::vector<TaskItem> held = store.tasks.get();
     if (revision == Revision::dropped) edit->revision.clear();
-    if (revision == Revision::foreign) edit->revision = "another Vesk's";
+    if (revision == Revision::foreign) edit->revision = "0123456789abcdef0123456789abcdef";
     bed.files.put(bed.path, encodeSnapshot(*edit));
     bed.watcher.fire();
     bed.queue.advance(3);
@@ -247,7 +250,107 @@ void staleCopyWrittenBack(const std::string& bytes) {
             fuzz::require(taskKept(bed, mine), "a change of the app's was undone without a copy");
     }
     if (revision == Revision::kept)
-        fuzz::require(editStands(store, readTasks, edit->tasks), "an edit naming its state was not taken whole");
+        fuzz::require(editStands(store, readTasks, edit->tasks),
+                      "an edit naming its state was not taken whole");
+    requireConsistent(bed, store);
+}
+
+// One change to a task's text field, by the app or by a writer.
+struct TextChange {
+    UUID task;
+    bool notes = false; // else the title
+    std::string value;
+    bool byApp = false;
+};
+
+const std::string& textOf(const TaskItem& task, bool notes) {
+    return notes ? task.notes : task.title;
+}
+
+// Whether a copy beside the file holds the task with that text, and standard error names the copy.
+bool keptAndSaid(const test::StoreTestBed& bed, const TextChange& change, const std::string& said) {
+    for (const auto& path : bed.files.filesIn(bed.path.parent_path())) {
+        if (path == bed.path) continue;
+        const auto copy = decodeSnapshot(*bed.files.contents(path), bed.clock.now());
+        if (!copy || said.find(path.string()) == std::string::npos) continue;
+        for (const TaskItem& task : copy->tasks)
+            if (task.id == change.task && textOf(task, change.notes) == change.value) return true;
+    }
+    return false;
+}
+
+// Several programs read one saved state and write their copies back one after another, each with
+// changes of its own and some the same in all (one tool run twice), naming the state or not; the
+// app changes tasks between them. Every change that nothing which saw it changed again stands, or
+// lies in a copy beside the file that standard error names.
+void severalWritersFromOneState(const std::string& bytes) {
+    test::StoreTestBed bed;
+    Store& store = bed.open();
+    std::vector<UUID> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(*store.addTask("task " + std::to_string(i)));
+    bed.queue.advance(0.4);
+    const std::string read = *bed.files.contents(bed.path);
+    std::size_t at = 0;
+    const auto next = [&] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0u; };
+    std::vector<TextChange> changes;
+    std::ostringstream said;
+    std::streambuf* const stderrBuffer = std::cerr.rdbuf(said.rdbuf());
+    const auto appChanges = [&](unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned choice = next();
+            TextChange change{ids[choice % ids.size()], (choice / 4) % 2 == 1,
+                              "app " + std::to_string(changes.size()), true};
+            store.update(change.task,
+                         [&](TaskItem& task) { (change.notes ? task.notes : task.title) = change.value; });
+            changes.push_back(change);
+            bed.queue.advance(0.4);
+        }
+    };
+    appChanges(next() % 3);
+    const unsigned writers = 2 + next() % 3;
+    const unsigned shared = next();
+    for (unsigned writer = 0; writer < writers; ++writer) {
+        auto edit = decodeSnapshot(read, bed.clock.now());
+        fuzz::require(edit.has_value(), "the store's own document does not decode");
+        std::vector<TextChange> own;
+        if (shared % 2 == 1)
+            for (TaskItem& task : edit->tasks)
+                task.unknown["tags"] = "[\"shared\"]";
+        for (unsigned count = 1 + next() % 3, i = 0; i < count; ++i) {
+            const unsigned choice = next();
+            TaskItem& task = edit->tasks[choice % edit->tasks.size()];
+            TextChange change{task.id, (choice / 4) % 2 == 1,
+                              "writer " + std::to_string(writer) + " " + std::to_string(i)};
+            (change.notes ? task.notes : task.title) = change.value;
+            // Its own later change of the same field is the one it writes.
+            std::erase_if(own, [&](const TextChange& earlier) {
+                return earlier.task == change.task && earlier.notes == change.notes;
+            });
+            own.push_back(change);
+        }
+        if (next() % 4 == 0) edit->revision.clear();
+        bed.files.put(bed.path, encodeSnapshot(*edit));
+        bed.watcher.fire();
+        bed.queue.advance(1);
+        changes.insert(changes.end(), own.begin(), own.end());
+        appChanges(next() % 2);
+    }
+    store.saveNow();
+    std::cerr.rdbuf(stderrBuffer);
+    // Only the app sees what came before it; every writer read the one state.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TextChange& change = changes[i];
+        const bool changedAgain =
+            std::any_of(changes.begin() + static_cast<std::ptrdiff_t>(i) + 1, changes.end(),
+                        [&](const TextChange& later) {
+                            return later.byApp && later.task == change.task && later.notes == change.notes;
+                        });
+        if (changedAgain) continue;
+        const auto now = taskWithID(store.tasks.get(), change.task);
+        if (now && textOf(*now, change.notes) == change.value) continue;
+        fuzz::require(keptAndSaid(bed, change, said.str()), "a change was lost without a copy and a line");
+    }
     requireConsistent(bed, store);
 }
 
@@ -256,6 +359,7 @@ void staleCopyWrittenBack(const std::string& bytes) {
 // Another program's edit, merged into a store that holds tasks and subtasks. The program writes
 // the file in place in two steps, so that what a save finds halfway may not decode.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    severalWritersFromOneState(std::string(reinterpret_cast<const char*>(data), size));
     swappedInDuringASave(std::string(reinterpret_cast<const char*>(data), size));
     staleCopyWrittenBack(std::string(reinterpret_cast<const char*>(data), size));
     olderDocumentWrittenBack(std::string(reinterpret_cast<const char*>(data), size));

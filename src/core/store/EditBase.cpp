@@ -140,100 +140,65 @@ std::size_t differences(const std::vector<Item>* edited, const std::vector<Item>
     return count + (before.size() - std::min(common, before.size()));
 }
 
-// The fields whose values differ between two states, a bit each by the item's id.
-template <class Item>
-void noteChangingFields(const std::vector<Item>& earlier, const std::vector<Item>& later,
-                        std::unordered_map<UUID, std::uint32_t>& changing) {
-    const auto inLater = firstByID(later);
-    for (const Item& item : earlier) {
-        const Item* other = lookUp(inLater, item.id);
-        if (!other || item == *other) continue;
-        std::uint32_t bit = 1;
-        std::uint32_t bits = 0;
-        eachField(
-            item,
-            [&](const char*, const auto& a, const auto& b) {
-                if (!sameWritten(a, b)) bits |= bit;
-                bit <<= 1;
-            },
-            *other);
-        if (bits != 0) changing[item.id] |= bits;
+// Of the candidates, the one the edit differs least from, the first among equals; no base when
+// none decodes.
+EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::Bytes>& candidates, Date now) {
+    EditBase best;
+    std::size_t fewest = 0;
+    for (const FileWriter::Bytes& candidate : candidates) {
+        Document document = decodeBase(candidate, now);
+        if (!document) continue;
+        const ListsAndTasks& parts = document->listsAndTasks;
+        const std::size_t count =
+            differences(editedLists(edit), *parts.lists) + differences(editedTasks(edit), *parts.tasks);
+        if (!best.document || count < fewest) {
+            best.bytes = candidate;
+            best.document = std::move(document);
+            fewest = count;
+        }
     }
+    return best;
 }
 
-// Of `unexplained`, the ids a state holds: moved to `letGo`.
+// Whether a state held any of the `fields` of an item otherwise than the store holds it now.
+template <class Item>
+bool heldOtherwise(const std::optional<std::vector<Item>>& state, const std::vector<Item>& held,
+                   const std::unordered_map<UUID, std::uint32_t>& fields) {
+    if (!state || fields.empty()) return false;
+    const auto now = firstByID(held);
+    for (const Item& item : *state) {
+        const auto changed = fields.find(item.id);
+        const Item* ours = changed == fields.end() ? nullptr : lookUp(now, item.id);
+        if (!ours) continue;
+        std::uint32_t bit = 1;
+        bool otherwise = false;
+        eachField(
+            item,
+            [&](const char*, const auto& then, const auto& held) {
+                if ((changed->second & bit) != 0 && !sameWritten(then, held)) otherwise = true;
+                bit <<= 1;
+            },
+            *ours);
+        if (otherwise) return true;
+    }
+    return false;
+}
+
+// Of the ids still `unexplained`, those a state holds: moved to `found`.
 void noteHeldBefore(const ListsAndTasks& state, std::unordered_set<UUID>& unexplained,
-                    std::unordered_set<UUID>& letGo) {
+                    std::unordered_set<UUID>& found) {
     const auto look = [&](const auto& items) {
         if (!items) return;
         for (const auto& item : *items)
-            if (unexplained.erase(item.id) > 0) letGo.insert(item.id);
+            if (unexplained.erase(item.id) > 0) found.insert(item.id);
     };
     look(state.lists);
     look(state.tasks);
 }
 
-// The edit's tasks and lists the store does not hold: new, or let go by the store.
-std::unordered_set<UUID> notHeld(const ListsAndTasks& edit, const std::vector<TaskList>& heldLists,
-                                 const std::vector<TaskItem>& heldTasks) {
-    std::unordered_set<UUID> held;
-    for (const TaskList& list : heldLists)
-        held.insert(list.id);
-    for (const TaskItem& task : heldTasks)
-        held.insert(task.id);
-    std::unordered_set<UUID> missing;
-    const auto look = [&](const auto* items) {
-        if (!items) return;
-        for (const auto& item : *items)
-            if (!held.contains(item.id)) missing.insert(item.id);
-    };
-    look(editedLists(edit));
-    look(editedTasks(edit));
-    return missing;
-}
-
-// Of the candidates, the one the edit differs least from, the first among equals, with what may
-// make that guess wrong. No candidate that decodes: no base.
-EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::Bytes>& candidates,
-                     const RememberedStates& states, const std::vector<TaskList>& heldLists,
-                     const std::vector<TaskItem>& heldTasks, Date now) {
-    EditBase best;
-    std::size_t fewest = 0;
-    std::unordered_set<UUID> unexplained = notHeld(edit, heldLists, heldTasks);
-    Document previous;
-    for (const FileWriter::Bytes& candidate : candidates) {
-        Document document = decodeBase(candidate, now);
-        if (!document) continue;
-        const ListsAndTasks& parts = document->listsAndTasks;
-        noteHeldBefore(parts, unexplained, best.risks.letGo);
-        if (previous) {
-            noteChangingFields(*previous->listsAndTasks.lists, *parts.lists, best.risks.changingFields);
-            noteChangingFields(*previous->listsAndTasks.tasks, *parts.tasks, best.risks.changingFields);
-        }
-        const std::size_t count =
-            differences(editedLists(edit), *parts.lists) + differences(editedTasks(edit), *parts.tasks);
-        if (!best.document || count < fewest) {
-            best.bytes = candidate;
-            best.document = document;
-            fewest = count;
-        }
-        previous = std::move(document);
-    }
-    // A task or list the store let go before the states compared, back in the edit.
-    for (const FileWriter::Bytes& state : states.newestFirst()) {
-        if (unexplained.empty()) break;
-        if (std::find(candidates.begin(), candidates.end(), state) != candidates.end()) continue;
-        if (const auto older = decodeListsAndTasks(*state, now))
-            noteHeldBefore(*older, unexplained, best.risks.letGo);
-    }
-    return best;
-}
-
 } // namespace
 
-EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases,
-                      const std::vector<TaskList>& heldLists, const std::vector<TaskItem>& heldTasks,
-                      Date now) {
+EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date now) {
     std::vector<RememberedStates::Named> named;
     for (const std::string* revision : {&edit.revision, &edit.mergedFrom})
         if (named = bases.states.named(*revision); !named.empty()) break;
@@ -249,7 +214,32 @@ EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases,
     add(bases.preferred);
     for (const FileWriter::Bytes& state : bases.states.recent())
         add(state);
-    return guessedBase(edit, candidates, bases.states, heldLists, heldTasks, now);
+    return guessedBase(edit, candidates, now);
+}
+
+std::vector<std::string> guessedLoss(const GuessedChanges& changes, const RememberedStates& states,
+                                     const std::vector<TaskList>& heldLists,
+                                     const std::vector<TaskItem>& heldTasks, Date now) {
+    std::unordered_set<UUID> unexplained;
+    for (const auto& [id, name] : changes.added)
+        unexplained.insert(id);
+    bool atStake = changes.atStake;
+    std::unordered_set<UUID> broughtBack;
+    // Every state remembered, until what is said is settled.
+    for (const FileWriter::Bytes& state : states.newestFirst()) {
+        if (unexplained.empty() && (atStake || (changes.listFields.empty() && changes.taskFields.empty())))
+            break;
+        const auto parts = decodeListsAndTasks(*state, now);
+        if (!parts) continue;
+        atStake = atStake || heldOtherwise(parts->lists, heldLists, changes.listFields) ||
+                  heldOtherwise(parts->tasks, heldTasks, changes.taskFields);
+        noteHeldBefore(*parts, unexplained, broughtBack);
+    }
+    if (!atStake && broughtBack.empty()) return {};
+    std::vector<std::string> names = changes.names;
+    for (const auto& [id, name] : changes.added)
+        if (broughtBack.contains(id)) names.push_back(name + " (brought back)");
+    return names;
 }
 
 } // namespace vesk

@@ -14,16 +14,6 @@
 
 namespace vesk {
 
-// What may make a guessed base wrong: where the edit may hold a value the store had before, or a
-// task or list it let go, for it may have started from an earlier state than the guess.
-struct GuessRisks {
-    // By id, the fields (a bit each, in the layout's order) whose values differ among the states
-    // compared with the edit.
-    std::unordered_map<UUID, std::uint32_t> changingFields;
-    // Tasks and lists the edit holds and the store does not, which an earlier state held.
-    std::unordered_set<UUID> letGo;
-};
-
 // The state an outside edit started from, as far as Vesk can tell, decoded once.
 struct EditBase {
     FileWriter::Bytes bytes; // null when none is known
@@ -34,8 +24,22 @@ struct EditBase {
     // Whole documents other programs wrote from the same named state, which the store took in and
     // the edit does not build on: the store holds their changes, which the edit may take away.
     std::vector<std::shared_ptr<const MergeDocument>> otherWriters;
-    // Only for a guess.
-    GuessRisks risks;
+};
+
+// What a merge against a guessed base changes of the store's: where the guess was wrong, it may
+// undo what the store held.
+struct GuessedChanges {
+    // The tasks and lists it changes ("\"Milk\" (title)") or removes, by name.
+    std::vector<std::string> names;
+    // Surely at stake: it removes what the store held, or changes what the store changed since
+    // the guessed base.
+    bool atStake = false;
+    // The fields it changes (a bit each, in the layout's order), by id: at stake where a state
+    // the store held had another value there, as the edit may have started from that one.
+    std::unordered_map<UUID, std::uint32_t> listFields;
+    std::unordered_map<UUID, std::uint32_t> taskFields;
+    // Tasks and lists it adds, by id and name: brought back where a state the store held had one.
+    std::vector<std::pair<UUID, std::string>> added;
 };
 
 // The states an edit may have started from: those it names, else the recent ones, `preferred`
@@ -49,8 +53,13 @@ struct EditBases {
 // on when other programs' documents from it were taken in (an editor writing twice); else a
 // guess: the recent state it differs least from, the older among equals, so that a change the
 // store made is never read as the edit's where the edit fits both.
-EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases,
-                      const std::vector<TaskList>& heldLists, const std::vector<TaskItem>& heldTasks,
-                      Date now);
+EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date now);
+
+// Of a merge against a guessed base, every task and list it changes, removes or brings back of
+// the store's, where any of it may undo what the store held in one of the states it remembers;
+// nothing where none may.
+std::vector<std::string> guessedLoss(const GuessedChanges& changes, const RememberedStates& states,
+                                     const std::vector<TaskList>& heldLists,
+                                     const std::vector<TaskItem>& heldTasks, Date now);
 
 } // namespace vesk

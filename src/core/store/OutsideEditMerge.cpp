@@ -141,52 +141,48 @@ template <class Item> void notePutBack(const Sides<Item>& sides, MergeLoss& loss
     }
 }
 
-// For an edit that named no state: what the merge changes, removes or brings back of the
-// store's, all of it named where any of it may undo what the store held.
-template <class Item> void noteGuessed(const Sides<Item>& sides, const GuessRisks& risks, MergeLoss& loss) {
+// For an edit that named no state: what the merge changes, removes or adds of the store's.
+template <class Item> void noteGuessed(const Sides<Item>& sides, GuessedChanges& changes) {
     const auto mine = firstByID(sides.held);
     const auto based = firstByID(sides.base);
-    std::vector<std::string> names;
-    bool atStake = false;
     for (std::string& removed : removedNames(sides)) {
-        names.push_back(std::move(removed) + " (removed)");
-        atStake = true;
+        changes.names.push_back(std::move(removed) + " (removed)");
+        changes.atStake = true;
     }
     std::unordered_set<UUID> seen;
     for (const Item& item : sides.merged) {
         if (!seen.insert(item.id).second) continue;
         const Item* ours = lookUp(mine, item.id);
         if (!ours) {
-            if (!risks.letGo.contains(item.id)) continue;
-            names.push_back(nameOf(item) + " (brought back)");
-            atStake = true;
+            changes.added.emplace_back(item.id, nameOf(item));
             continue;
         }
         const Item* was = lookUp(based, item.id);
-        const auto changing = risks.changingFields.find(item.id);
-        const std::uint32_t unsure = changing == risks.changingFields.end() ? 0 : changing->second;
         std::string keys;
         std::uint32_t bit = 1;
+        std::uint32_t bits = 0;
         eachField(
             item,
             [&](const char* key, const auto& now, const auto& app, const auto& before) {
-                const bool risky = (unsure & bit) != 0;
+                const std::uint32_t field = bit;
                 bit <<= 1;
                 if (sameWritten(now, app)) return;
                 keys += (keys.empty() ? "" : ", ") + std::string(key);
-                if (risky || !was || !sameWritten(app, before)) atStake = true;
+                bits |= field;
+                if (!was || !sameWritten(app, before)) changes.atStake = true;
             },
             *ours, was ? *was : *ours);
-        if (!keys.empty()) names.push_back(nameOf(*ours) + " (" + keys + ")");
+        if (keys.empty()) continue;
+        changes.names.push_back(nameOf(*ours) + " (" + keys + ")");
+        (std::is_same_v<Item, TaskList> ? changes.listFields : changes.taskFields)[item.id] = bits;
     }
-    if (atStake) loss.guessed.insert(loss.guessed.end(), names.begin(), names.end());
 }
 
-template <class Item> void noteLoss(const Sides<Item>& sides, const EditBase& base, MergeLoss& loss) {
-    if (!base.named) return noteGuessed(sides, base.risks, loss);
+template <class Item> void noteLoss(const Sides<Item>& sides, const EditBase& base, MergedEdit& merged) {
+    if (!base.named) return noteGuessed(sides, merged.guessed);
     const std::size_t removed = removedNames(sides).size();
-    (std::is_same_v<Item, TaskItem> ? loss.tasks : loss.lists) = removed;
-    notePutBack(sides, loss);
+    (std::is_same_v<Item, TaskItem> ? merged.loss.tasks : merged.loss.lists) = removed;
+    notePutBack(sides, merged.loss);
 }
 
 template <class Item>
@@ -214,7 +210,7 @@ MergedEdit mergeOutsideEdit(const std::vector<TaskList>& heldLists, const std::v
         merged.lists = mergeThreeWays(heldLists, *edit.lists, baseLists);
         noteLoss(
             Sides<TaskList>{heldLists, *merged.lists, baseLists, otherWriters(base, &ListsAndTasks::lists)},
-            base, merged.loss);
+            base, merged);
     }
     const std::vector<TaskList>& lists = merged.lists ? *merged.lists : heldLists;
     if (edit.tasks) {
@@ -222,7 +218,7 @@ MergedEdit mergeOutsideEdit(const std::vector<TaskList>& heldLists, const std::v
         merged.placed = placeLostTasks(*merged.tasks, lists);
         noteLoss(
             Sides<TaskItem>{heldTasks, *merged.tasks, baseTasks, otherWriters(base, &ListsAndTasks::tasks)},
-            base, merged.loss);
+            base, merged);
     } else if (merged.lists) {
         // New lists and the store's tasks: none may point at a list that is gone, or it would
         // vanish from every view.

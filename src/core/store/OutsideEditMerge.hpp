@@ -44,7 +44,10 @@ struct MergedEdit {
     std::optional<std::vector<TaskList>> lists;
     std::optional<std::vector<TaskItem>> tasks;
     std::size_t placed = 0; // tasks the edit left in no view, put back in a list
+    // Against a state the edit named.
     MergeLoss loss;
+    // Against a guessed one: what may undo what the store held (guessedLoss tells).
+    GuessedChanges guessed;
 };
 
 // The merge of another program's lists and tasks, three ways: the store's, the edit's and those

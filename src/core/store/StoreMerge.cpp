@@ -85,8 +85,10 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     outcome.whole = edit->whole();
     outcome.revision = parts.revision;
     outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty();
-    const EditBase base = findEditBase(parts, bases, lists.get(), tasks.get(), instant);
+    const EditBase base = findEditBase(parts, bases, instant);
     MergedEdit merged = mergeOutsideEdit(lists.get(), tasks.get(), parts, base);
+    if (!base.named)
+        merged.loss.guessed = guessedLoss(merged.guessed, bases.states, lists.get(), tasks.get(), instant);
     merged.loss.keysGivenTwice = parts.keysGivenTwice;
     // Nothing the store holds goes without a trace: what the merge takes is kept first.
     if (merged.loss.any() && !keepBefore(merged.loss)) return {MergeOutcome::Status::deferred};
