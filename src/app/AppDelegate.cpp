@@ -114,12 +114,11 @@ class EngineTree final : public TreeDisplay {
 
 } // namespace
 
-AppDelegate::AppDelegate(std::vector<std::string> arguments, Ahead ahead)
-    : arguments_(std::move(arguments)), ahead_(std::move(ahead)) {}
+AppDelegate::AppDelegate(std::vector<std::string> arguments, EnvironmentLookup environment, Ahead ahead)
+    : arguments_(std::move(arguments)), environment_(std::move(environment)), ahead_(std::move(ahead)) {}
 
-AppDelegate::Ahead AppDelegate::readDataFileAhead() {
+AppDelegate::Ahead AppDelegate::readDataFileAhead(const EnvironmentLookup& environment) {
     static PosixFileSystem files; // outlives the reading
-    const EnvironmentLookup environment = processEnvironment();
     const auto path = dataFilePath(environment);
     Ahead ahead;
     if (DeveloperLaunch::writesUserFiles(environment)) {
@@ -137,11 +136,10 @@ AppDelegate::~AppDelegate() = default;
 AppDelegate::Launch AppDelegate::applicationDidFinishLaunching() {
     services_ = std::make_unique<AppServices>();
     quitSavesFirst();
-    const EnvironmentLookup environment = processEnvironment();
-    developer_ = std::make_unique<DeveloperLaunch>(arguments_, environment);
+    developer_ = std::make_unique<DeveloperLaunch>(arguments_, environment_);
     // The views' faces load while a large data file may still be decoding.
     Fonts::load();
-    if (const auto other = openStore(environment)) return *other;
+    if (const auto other = openStore(environment_)) return *other;
     developer_->prepare(*store_, services_->clock, services_->random, services_->calendar);
     showTarnel();
     wireReactions();
@@ -193,17 +191,19 @@ std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLooku
 void AppDelegate::showTarnel() {
     AppServices& s = *services_;
     ui_ = std::make_unique<TarnelUI>(*store_, s.queue, developer_->tourLog());
-    engine_ = std::make_unique<BonsaiEngine>(s.queue);
+    engine_ = std::make_unique<BonsaiEngine>(s.queue, BonsaiEngine::Settings::from(environment_));
     frames_ = makeLiveFrames(*ui_, s.queue);
     tourDriver_ = std::make_unique<TourDriver>(*store_, *ui_, s.queue);
     thumbnails_ = std::make_unique<BonsaiThumbnails>(s.queue);
-    MenuServices menu{[] { return LoginItem::isEnabled(); },
-                      [](bool on) { LoginItem::set(on, chosenDataFile(processEnvironment())); },
+    const LoginItem login(environment_);
+    MenuServices menu{[login] { return login.isEnabled(); },
+                      [this, login](bool on) { login.set(on, chosenDataFile(environment_)); },
                       [] { QCoreApplication::quit(); }, [this] { return ui_->hotKeyOurs.get(); }};
     controller_ = std::make_unique<TarnelController>(*store_, *ui_, s.x11 ? &s.x11->display() : nullptr,
                                                      s.queue, s.files, menu, developer_->panelOptions());
     controller_->setScreens(makeScreens(*store_, *ui_, ViewServices{s.clock, s.calendar, s.queue, s.random},
-                                        *engine_, *thumbnails_, frames_));
+                                        *engine_, *thumbnails_, frames_,
+                                        BonsaiContent::helpAtStart(environment_)));
     controller_->show();
     const BonsaiProgress& bonsai = store_->bonsai.get();
     if (const GardenTree* tree = treeWithSeed(bonsai, bonsai.seed))
@@ -237,6 +237,7 @@ void AppDelegate::registerHotKey() {
     if (AppServices& s = *services_; s.x11) {
         hotKey_ = std::make_unique<HotKey>(s.x11->display(), s.queue, HotKey::spaceKeyCode,
                                            HotKey::optionModifier, [this] { toggleTarnel(); });
+        // Heard as an event: the grab won or lost.
         heard_.watch(hotKey_->registered, [this] { hotKeyChanged(); });
     }
     hotKeyChanged();

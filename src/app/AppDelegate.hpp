@@ -35,8 +35,8 @@ class AppDelegate {
         std::optional<DataFileLock::Attempt> lock;
         std::future<std::optional<DataFileReading>> reading;
     };
-    // `ahead`: what readDataFileAhead did, if it ran.
-    explicit AppDelegate(std::vector<std::string> arguments, Ahead ahead = {});
+    // `arguments` and `environment` are the process's; `ahead`: what readDataFileAhead did, if it ran.
+    AppDelegate(std::vector<std::string> arguments, EnvironmentLookup environment, Ahead ahead = {});
     ~AppDelegate();
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -50,7 +50,7 @@ class AppDelegate {
     // Locks the data file and starts reading and decoding it on a thread of its own; called
     // before Qt sets up. A second Vesk on the file, which only asks the first to toggle, reads
     // none of it.
-    static Ahead readDataFileAhead();
+    static Ahead readDataFileAhead(const EnvironmentLookup& environment);
     void applicationWillTerminate();
     // Not 0 when the save at quit could not write the user's last changes.
     int exitStatus() const;
@@ -72,6 +72,7 @@ class AppDelegate {
     void hotKeyChanged();
 
     std::vector<std::string> arguments_;
+    EnvironmentLookup environment_;
     Ahead ahead_;
     std::unique_ptr<DeveloperLaunch> developer_;
     std::unique_ptr<AppServices> services_;

@@ -12,12 +12,13 @@
 namespace vesk {
 
 ScreenFactories makeScreens(Store& store, TarnelUI& ui, ViewServices services, BonsaiEngine& engine,
-                            BonsaiThumbnails& thumbnails, const std::shared_ptr<SceneFrames>& frames) {
+                            BonsaiThumbnails& thumbnails, const std::shared_ptr<SceneFrames>& frames,
+                            BonsaiContent::HelpAtStart help) {
     ScreenFactories screens;
     screens.tasks = [&store, &ui, services](QWidget* parent) {
         return new TasksView(store, ui, services, parent);
     };
-    addBonsaiScreens(screens, store, ui, services.random, services.queue, engine, thumbnails, frames);
+    addBonsaiScreens(screens, store, ui, services.random, services.queue, engine, thumbnails, frames, help);
     screens.taskDetail = [&store, &ui, services](QWidget* parent) -> QWidget* {
         return new TaskDetailView(store, ui, services, ui.detailID.get().value_or(UUID{}), parent);
     };

@@ -40,8 +40,7 @@ std::optional<std::string> displayMissing(const vesk::EnvironmentLookup& environ
     return std::nullopt;
 }
 
-int startApplication(int argc, char** argv) {
-    const vesk::EnvironmentLookup environment = vesk::processEnvironment();
+int startApplication(int argc, char** argv, const vesk::EnvironmentLookup& environment) {
     if (const auto missing = displayMissing(environment)) {
         vesk::sayOnStderr(*missing);
         return 1;
@@ -52,11 +51,11 @@ int startApplication(int argc, char** argv) {
     // Larger repaints (the panel opening, the 3D view) cost the same either way.
     if (!environment("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // A large data file decodes, and the font configuration is read, while Qt sets up.
-    auto ahead = vesk::AppDelegate::readDataFileAhead();
+    auto ahead = vesk::AppDelegate::readDataFileAhead(environment);
     vesk::Fonts::prepare();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    vesk::AppDelegate delegate(std::vector<std::string>(argv, argv + argc), std::move(ahead));
+    vesk::AppDelegate delegate(std::vector<std::string>(argv, argv + argc), environment, std::move(ahead));
     switch (delegate.applicationDidFinishLaunching()) {
     case vesk::AppDelegate::Launch::running:
         break;
@@ -80,6 +79,8 @@ int main(int argc, char** argv) {
     // written there must not end Vesk, unsaved.
     std::signal(SIGPIPE, SIG_IGN);
     vesk::gl::EglContext::preferFewSoftwareThreads();
-    if (const auto status = vesk::DeveloperLaunch::takeOver(argc, argv)) return *status;
-    return startApplication(argc, argv);
+    // Read here alone, and handed to whatever needs it.
+    const vesk::EnvironmentLookup environment = vesk::processEnvironment();
+    if (const auto status = vesk::DeveloperLaunch::takeOver(argc, argv, environment)) return *status;
+    return startApplication(argc, argv, environment);
 }

@@ -163,6 +163,7 @@ void Debug::run(Store& store, TarnelUI& ui, const Stage& stage) const {
             // be after the delay: the picture waits for it, opened.
             auto revealed = std::make_shared<bool>(false);
             auto seen = std::make_shared<bool>(false);
+            // Heard as an event: the reveal's first arrival starts the wait for its opening.
             ui.reveal.observe([&ui, &queue, revealed, seen] {
                 if (*seen || !ui.reveal.get()) return;
                 *seen = true;

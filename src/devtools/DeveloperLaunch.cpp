@@ -36,12 +36,12 @@ void forceSeed(Store& store, std::uint64_t seed, const Clock& clock, RandomSourc
 
 } // namespace
 
-std::optional<int> DeveloperLaunch::takeOver(int argc, char** argv) {
+std::optional<int> DeveloperLaunch::takeOver(int argc, char** argv, const EnvironmentLookup& environment) {
     const std::vector<std::string> words(argv, argv + argc);
     if (const auto stress = EngineStressPlan::find(words)) {
         // No display is needed: a plain event loop runs the timers.
         QCoreApplication app(argc, argv);
-        return EngineStress::run(*stress, std::cout);
+        return EngineStress::run(*stress, BonsaiEngine::Settings::from(environment), std::cout);
     }
     if (std::find(words.begin(), words.end(), "--render-frames") != words.end())
         return VideoTools::renderFrames(words);

@@ -30,7 +30,7 @@ class DeveloperLaunch {
     // The modes that replace the application for this launch (the renderer stress test,
     // frames rendered into a folder, the list of options for "--help" or a word the program
     // does not know): their exit status, or nothing to start the application.
-    static std::optional<int> takeOver(int argc, char** argv);
+    static std::optional<int> takeOver(int argc, char** argv, const EnvironmentLookup& environment);
 
     // `arguments` are the process's words, the program path first.
     DeveloperLaunch(const std::vector<std::string>& arguments, EnvironmentLookup environment);

@@ -2,7 +2,6 @@
 
 #include "platform/GetrandomSource.hpp"
 #include "platform/QtMainQueue.hpp"
-#include "render/engine/BonsaiEngine.hpp"
 #include "render/gl/OffscreenRenderer.hpp"
 
 #include <QCoreApplication>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 namespace vesk::EngineStress {
 
@@ -29,10 +29,10 @@ double unitClosed(RandomSource& random) {
 
 } // namespace
 
-int run(const EngineStressPlan::Options& options, std::ostream& out) {
+int run(const EngineStressPlan::Options& options, BonsaiEngine::Settings settings, std::ostream& out) {
     QtMainQueue queue;
     GetrandomSource random;
-    BonsaiEngine engine(queue);
+    BonsaiEngine engine(queue, std::move(settings));
     std::string log;
     auto renderer = gl::OffscreenRenderer::make(log);
     if (!renderer) out << "vesk: frames are not drawn: " << log << std::endl;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devtools/EngineStressPlan.hpp"
+#include "render/engine/BonsaiEngine.hpp"
 
 #include <iosfwd>
 
@@ -10,7 +11,7 @@
 namespace vesk::EngineStress {
 
 // Runs the test on the running Qt event loop for its time and returns the exit status (0 once
-// "SURVIVED" is printed). Reports go to `out`.
-int run(const EngineStressPlan::Options& options, std::ostream& out);
+// "SURVIVED" is printed). The engine builds with `settings`; reports go to `out`.
+int run(const EngineStressPlan::Options& options, BonsaiEngine::Settings settings, std::ostream& out);
 
 } // namespace vesk::EngineStress

@@ -1,6 +1,5 @@
 #include "platform/LoginItem.hpp"
 
-#include "core/runtime/Environment.hpp"
 #include "platform/PosixFileSystem.hpp"
 
 #include <cerrno>
@@ -34,9 +33,9 @@ std::filesystem::path runningProgram() {
 
 } // namespace
 
-std::filesystem::path LoginItem::autostartFile() {
-    const auto config = xdgHome(XdgHome::config, processEnvironment());
-    return config ? *config / "autostart" / "vesk.desktop" : std::filesystem::path();
+LoginItem::LoginItem(const EnvironmentLookup& environment) {
+    if (const auto config = xdgHome(XdgHome::config, environment))
+        autostartFile_ = *config / "autostart" / "vesk.desktop";
 }
 
 std::string LoginItem::desktopEntry(const std::filesystem::path& program,
@@ -62,10 +61,9 @@ std::string LoginItem::desktopEntry(const std::filesystem::path& program,
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-bool LoginItem::isEnabled() {
-    const auto file = autostartFile();
-    if (file.empty()) return false;
-    std::ifstream in(file);
+bool LoginItem::isEnabled() const {
+    if (autostartFile_.empty()) return false;
+    std::ifstream in(autostartFile_);
     if (!in) return false;
     std::string line;
     while (std::getline(in, line))
@@ -73,8 +71,8 @@ bool LoginItem::isEnabled() {
     return true;
 }
 
-Result<void> LoginItem::change(bool enabled, const std::filesystem::path& dataFile) {
-    const auto file = autostartFile();
+Result<void> LoginItem::change(bool enabled, const std::filesystem::path& dataFile) const {
+    const std::filesystem::path& file = autostartFile_;
     if (file.empty()) return Failure{"no configuration folder ($XDG_CONFIG_HOME and $HOME are unset)"};
 
     if (!enabled) {
@@ -95,7 +93,7 @@ Result<void> LoginItem::change(bool enabled, const std::filesystem::path& dataFi
     return {};
 }
 
-void LoginItem::set(bool enabled, const std::filesystem::path& dataFile) {
+void LoginItem::set(bool enabled, const std::filesystem::path& dataFile) const {
     if (const auto changed = change(enabled, dataFile); !changed) {
         const std::string message = "Vesk: login item change failed: " + changed.reason();
         // The message is data, never the format: a path may hold a '%'.

@@ -2,28 +2,23 @@
 
 #include "devtools/SceneScript.hpp"
 #include "shell/state/TarnelUI.hpp"
+#include "support/FakeEnvironment.hpp"
 #include "support/StoreTestBed.hpp"
 
 #include <gtest/gtest.h>
-#include <map>
 
 namespace vesk {
 namespace {
 
+using test::environmentOf;
+
 class VideoSceneTest : public ::testing::Test, protected test::StoreTestBed {
   protected:
     Store& store = open();
-
-    EnvironmentLookup environment(std::map<std::string, std::string> values) {
-        return [values](std::string_view name) -> std::optional<std::string> {
-            const auto found = values.find(std::string(name));
-            return found == values.end() ? std::nullopt : std::optional(found->second);
-        };
-    }
 };
 
 TEST_F(VideoSceneTest, DefaultsGiveTheFixedTasksGardenAndGainsSavedOnce) {
-    const auto env = environment({{"VESK_VIDEO_TREE", "nope"}});
+    const auto env = environmentOf({{"VESK_VIDEO_TREE", "nope"}});
     VideoTools::seed(store, VideoTools::videoTree(env), VideoTools::videoIteration(env), clock, random,
                      calendar);
     const auto& tasks = store.tasks.get();
@@ -56,10 +51,11 @@ TEST_F(VideoSceneTest, DefaultsGiveTheFixedTasksGardenAndGainsSavedOnce) {
 }
 
 TEST_F(VideoSceneTest, SmallestAndLargestNumbersStayInRange) {
-    EXPECT_EQ(VideoTools::videoIteration(environment({{"VESK_VIDEO_ITER", "+1"}})), 1);
-    EXPECT_EQ(VideoTools::videoIteration(environment({{"VESK_VIDEO_ITER", "-9223372036854775808"}})), 1);
-    EXPECT_EQ(VideoTools::videoIteration(environment({{"VESK_VIDEO_ITER", "12x"}})), 1400);
-    const auto largest = environment({{"VESK_VIDEO_TREE", "18446744073709551615"}, {"VESK_VIDEO_ITER", "1"}});
+    EXPECT_EQ(VideoTools::videoIteration(environmentOf({{"VESK_VIDEO_ITER", "+1"}})), 1);
+    EXPECT_EQ(VideoTools::videoIteration(environmentOf({{"VESK_VIDEO_ITER", "-9223372036854775808"}})), 1);
+    EXPECT_EQ(VideoTools::videoIteration(environmentOf({{"VESK_VIDEO_ITER", "12x"}})), 1400);
+    const auto largest =
+        environmentOf({{"VESK_VIDEO_TREE", "18446744073709551615"}, {"VESK_VIDEO_ITER", "1"}});
     VideoTools::seed(store, VideoTools::videoTree(largest), VideoTools::videoIteration(largest), clock,
                      random, calendar);
     const auto& garden = store.bonsai.get().garden;

@@ -1,6 +1,7 @@
 #include "platform/LoginItem.hpp"
 
 #include "PlatformTestSupport.hpp"
+#include "support/FakeEnvironment.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,27 +9,6 @@
 
 namespace vesk {
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -40,17 +20,17 @@ std::string contents(const std::filesystem::path& path) {
 class LoginItemTest : public ::testing::Test {
   protected:
     test::TempFolder config;
-    ScopedEnv xdg{"XDG_CONFIG_HOME", config.path().string()};
+    LoginItem item{test::environmentOf({{"XDG_CONFIG_HOME", config.path().string()}})};
     std::filesystem::path file = config / "autostart/vesk.desktop";
 };
 
 TEST_F(LoginItemTest, RegisteringWritesTheAutostartFileAndUnregisteringRemovesIt) {
-    EXPECT_EQ(LoginItem::autostartFile(), file);
-    EXPECT_FALSE(LoginItem::isEnabled());
+    EXPECT_EQ(item.autostartFile(), file);
+    EXPECT_FALSE(item.isEnabled());
 
-    EXPECT_TRUE(LoginItem::change(true));
+    EXPECT_TRUE(item.change(true));
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_TRUE(LoginItem::isEnabled());
+    EXPECT_TRUE(item.isEnabled());
     const std::string entry = contents(file);
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
@@ -59,45 +39,46 @@ TEST_F(LoginItemTest, RegisteringWritesTheAutostartFileAndUnregisteringRemovesIt
     EXPECT_NE(entry.find("\nExec=\"" + self.string() + "\"\n"), std::string::npos) << entry;
 
     // Registering twice keeps one good file.
-    EXPECT_TRUE(LoginItem::change(true));
+    EXPECT_TRUE(item.change(true));
     EXPECT_EQ(contents(file), entry);
 
-    EXPECT_TRUE(LoginItem::change(false));
+    EXPECT_TRUE(item.change(false));
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_FALSE(LoginItem::isEnabled());
+    EXPECT_FALSE(item.isEnabled());
     // Already unregistered is no failure.
-    EXPECT_TRUE(LoginItem::change(false));
+    EXPECT_TRUE(item.change(false));
 }
 
 TEST_F(LoginItemTest, TheStatusIsReadFromTheFileEveryTime) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "[Desktop Entry]\nType=Application\nExec=vesk\n";
-    EXPECT_TRUE(LoginItem::isEnabled());
+    EXPECT_TRUE(item.isEnabled());
     std::ofstream(file) << "[Desktop Entry]\nType=Application\nExec=vesk\nHidden=true\n";
-    EXPECT_FALSE(LoginItem::isEnabled());
+    EXPECT_FALSE(item.isEnabled());
     std::ofstream(file) << "[Desktop Entry]\nExec=vesk\nX-GNOME-Autostart-enabled=false\n";
-    EXPECT_FALSE(LoginItem::isEnabled());
+    EXPECT_FALSE(item.isEnabled());
 }
 
 TEST_F(LoginItemTest, AFailedChangeIsReportedAndLeavesTheRealState) {
     // The autostart folder's name is taken by a plain file.
     std::ofstream(config / "autostart") << "not a folder";
-    const auto changed = LoginItem::change(true);
+    const auto changed = item.change(true);
     ASSERT_FALSE(changed);
     EXPECT_FALSE(changed.reason().empty());
-    EXPECT_FALSE(LoginItem::isEnabled());
-    LoginItem::set(true); // logs and carries on
-    EXPECT_FALSE(LoginItem::isEnabled());
+    EXPECT_FALSE(item.isEnabled());
+    item.set(true); // logs and carries on
+    EXPECT_FALSE(item.isEnabled());
 }
 
 TEST(LoginItemFolderTest, TheConfigFolderFallsBackToHomeWhenUnsetOrRelative) {
-    ScopedEnv home("HOME", "/home/someone");
-    {
-        ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
-        EXPECT_EQ(LoginItem::autostartFile(), "/home/someone/.config/autostart/vesk.desktop");
-    }
-    ScopedEnv empty("XDG_CONFIG_HOME", "");
-    EXPECT_EQ(LoginItem::autostartFile(), "/home/someone/.config/autostart/vesk.desktop");
+    const std::filesystem::path fallback = "/home/someone/.config/autostart/vesk.desktop";
+    for (const char* config : {"relative/config", ""})
+        EXPECT_EQ(LoginItem(test::environmentOf({{"HOME", "/home/someone"}, {"XDG_CONFIG_HOME", config}}))
+                      .autostartFile(),
+                  fallback)
+            << config;
+    EXPECT_EQ(LoginItem(test::environmentOf({{"HOME", "/home/someone"}})).autostartFile(), fallback);
+    EXPECT_EQ(LoginItem(test::environmentOf({})).autostartFile(), "");
 }
 
 TEST(LoginItemEntryTest, ThePathIsQuotedForTheExecKey) {

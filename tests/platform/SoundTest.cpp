@@ -1,5 +1,6 @@
 #include "platform/PulseSound.hpp"
 #include "platform/SoundSynth.hpp"
+#include "support/Sanitized.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -74,7 +75,10 @@ TEST(PulseSoundTest, PlayingReturnsAtOnceAndABurstKeepsOnlyAFew) {
     EXPECT_EQ(gated.played, (std::vector<std::string>{"Glass", "Hero", "Pop", "Glass"}));
 }
 
-TEST(PulseSoundTest, WithoutASoundServerNothingPlaysAndNothingBreaks) {
+// The real client on its worker, dropping each sound it cannot connect for: what could go
+// wrong there is a race or a leak in the library's path, which only the sanitizers see.
+TEST(PulseSoundTest, SanitizedRealClientWithoutAServerDropsItsSoundsAndGoes) {
+    if (!test::sanitized) GTEST_SKIP() << "for the sanitizers' stage";
     // A server address that cannot exist also keeps the client from spawning a daemon.
     const char* old = std::getenv("PULSE_SERVER");
     const std::string saved = old ? old : "";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/runtime/Calendar.hpp"
+#include "core/time/Date.hpp"
 
 #include <cstdint>
 #include <locale>

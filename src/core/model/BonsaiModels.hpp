@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/model/AllCases.hpp"
-#include "core/model/Date.hpp"
 #include "core/model/UnknownMembers.hpp"
 #include "core/model/Uuid.hpp"
+#include "core/time/Date.hpp"
 
 #include <cstdint>
 #include <optional>

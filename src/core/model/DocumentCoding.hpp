@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/Snapshot.hpp"
 #include "core/runtime/Result.hpp"
+#include "core/time/Date.hpp"
 
 #include <optional>
 #include <string>

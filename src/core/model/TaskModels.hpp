@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/UnknownMembers.hpp"
 #include "core/model/Uuid.hpp"
 #include "core/model/ValueHash.hpp"
+#include "core/time/Date.hpp"
 
 #include <optional>
 #include <string>
@@ -42,10 +42,6 @@ struct TaskItem {
 
 } // namespace vesk
 
-template <> struct std::hash<vesk::TaskList> {
-    std::size_t operator()(const vesk::TaskList& list) const;
-};
+template <> struct std::hash<vesk::TaskList> { std::size_t operator()(const vesk::TaskList& list) const; };
 
-template <> struct std::hash<vesk::TaskItem> {
-    std::size_t operator()(const vesk::TaskItem& task) const;
-};
+template <> struct std::hash<vesk::TaskItem> { std::size_t operator()(const vesk::TaskItem& task) const; };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/Prefs.hpp"
 #include "core/model/TaskModels.hpp"
 #include "core/model/TimerModels.hpp"
 #include "core/model/Uuid.hpp"
+#include "core/time/Date.hpp"
 
 #include <cstddef>
 #include <optional>

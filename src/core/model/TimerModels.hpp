@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/model/AllCases.hpp"
-#include "core/model/Date.hpp"
 #include "core/model/UnknownMembers.hpp"
 #include "core/model/Uuid.hpp"
 #include "core/model/ValueHash.hpp"
+#include "core/time/Date.hpp"
 
 #include <array>
 #include <optional>

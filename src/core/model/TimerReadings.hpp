@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/Prefs.hpp"
 #include "core/model/TimerModels.hpp"
+#include "core/time/Date.hpp"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/Date.hpp"
+#include "core/time/Date.hpp"
 
 #include <cmath>
 #include <cstddef>

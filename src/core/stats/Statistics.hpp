@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/TaskModels.hpp"
 #include "core/model/TimerModels.hpp"
 #include "core/runtime/Calendar.hpp"
+#include "core/time/Date.hpp"
 
 #include <array>
 #include <map>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/runtime/Clock.hpp"
 #include "core/runtime/FileSystem.hpp"
 #include "core/runtime/FileWriter.hpp"
 #include "core/store/CopiesAside.hpp"
 #include "core/store/OutsideEditIntake.hpp"
+#include "core/time/Date.hpp"
 
 #include <filesystem>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/TaskModels.hpp"
 #include "core/runtime/FileWriter.hpp"
 #include "core/store/MergeDocument.hpp"
 #include "core/store/RememberedStates.hpp"
+#include "core/time/Date.hpp"
 
 #include <cstdint>
 #include <memory>

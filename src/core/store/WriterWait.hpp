@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/runtime/Clock.hpp"
 #include "core/runtime/FolderWatcher.hpp"
+#include "core/time/Date.hpp"
 
 #include <functional>
 #include <optional>

@@ -16,17 +16,15 @@ std::string upper(std::string text) {
     return text;
 }
 
-// 25·k·(k+1), the total at which seedling k unlocks; large enough for any ledger.
-double threshold(std::int64_t k) {
-    const double kk = static_cast<double>(k);
-    return 25.0 * kk * (kk + 1.0);
-}
-
 } // namespace
 
 Screen screen(const BonsaiProgress& bonsai, bool gardenOpen) {
     if (!treeWithSeed(bonsai, bonsai.seed)) return Screen::firstSeedling;
     return gardenOpen ? Screen::garden : Screen::tree;
+}
+
+HelpAtStart helpAtStart(const EnvironmentLookup& environment) {
+    return environment("VESK_SHOW_HELP") ? HelpAtStart::open : HelpAtStart::closed;
 }
 
 std::int64_t shownCount(const BonsaiProgress& bonsai) {
@@ -53,26 +51,6 @@ GardenMark gardenMark(const BonsaiProgress& bonsai) {
 std::optional<std::string> gainedToday(std::int64_t cubes) {
     if (cubes < 1) return std::nullopt;
     return "+" + std::to_string(cubes) + " today";
-}
-
-double progressBarWidth(double fraction) {
-    return std::max(3.0, progressBarLength * std::clamp(fraction, 0.0, 1.0));
-}
-
-SeedlingStatus seedlingStatus(const BonsaiProgress& bonsai) {
-    const std::int64_t unlocked = bonsai.seedlingsUnlocked();
-    const std::int64_t available = bonsai.seedlingsAvailable();
-    if (available >= 1) {
-        return {true,
-                available == 1 ? "A seedling is ready to plant"
-                               : std::to_string(available) + " seedlings ready to plant",
-                0};
-    }
-    const double total = static_cast<double>(bonsai.totalGained());
-    const double lo = threshold(unlocked), hi = threshold(unlocked + 1);
-    const double fraction = (total - lo) / std::max(hi - lo, 1.0);
-    const std::int64_t remaining = static_cast<std::int64_t>(hi - total);
-    return {false, "Next seedling in " + Fmt::grouped(remaining), progressBarWidth(fraction)};
 }
 
 RevealPanel revealPanel(const std::optional<Reveal>& reveal, bool expanded, double topHeight) {

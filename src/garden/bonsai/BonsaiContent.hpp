@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/BonsaiModels.hpp"
+#include "core/runtime/Environment.hpp"
 #include "render/engine/BonsaiInfo.hpp"
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct Reveal;
 namespace BonsaiContent {
 
 enum class Screen { firstSeedling, tree, garden };
+
+// Whether the tree screen's help panel is open when the screen is built: open while
+// VESK_SHOW_HELP is set, even to nothing.
+enum class HelpAtStart { closed, open };
+HelpAtStart helpAtStart(const EnvironmentLookup& environment);
 
 // A seed that names no garden tree counts as no tree: the first seedling wins over the garden.
 Screen screen(const BonsaiProgress& bonsai, bool gardenOpen);
@@ -47,17 +53,14 @@ GardenMark gardenMark(const BonsaiProgress& bonsai);
 // "+3 today"; none below one cube.
 std::optional<std::string> gainedToday(std::int64_t cubes);
 
-// The one-line seedling status: seedlings ready to plant, or the cubes to the next one with
-// a bar of 54 points filled to the fraction (at least 3 points).
-struct SeedlingStatus {
-    bool ready = false;
-    std::string text;
-    double barWidth = 0; // points, when not ready
-    bool operator==(const SeedlingStatus&) const = default;
+// What the tree screen says around the tree: its caption, the cubes gained today and the
+// garden button's mark.
+struct TreeTexts {
+    Caption caption;
+    std::optional<std::string> gained;
+    GardenMark mark;
+    bool operator==(const TreeTexts&) const = default;
 };
-SeedlingStatus seedlingStatus(const BonsaiProgress& bonsai);
-inline constexpr double progressBarLength = 54;
-double progressBarWidth(double fraction);
 
 // The growth-reveal panel: shown while a reveal is set and the tarnel is open; hidden, it
 // is a zero-wide strip as high as the screen's top area.

@@ -30,9 +30,10 @@ Transition transitionOf(Screen screen) {
 } // namespace
 
 BonsaiTab::BonsaiTab(Store& store, TarnelUI& ui, RandomSource& random, MainQueue& queue, BonsaiEngine& engine,
-                     SceneFrames& frames, BonsaiThumbnails& thumbnails, QWidget* parent)
+                     SceneFrames& frames, BonsaiThumbnails& thumbnails, BonsaiContent::HelpAtStart help,
+                     QWidget* parent)
     : QWidget(parent), store_(store), ui_(ui), random_(random), queue_(queue), engine_(engine),
-      frames_(frames), thumbnails_(thumbnails) {
+      frames_(frames), thumbnails_(thumbnails), help_(help) {
     stack_ = new QGridLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     screen_.bind([this] { return BonsaiContent::screen(store_.bonsai.get(), ui_.gardenOpen.get()); },
@@ -50,7 +51,7 @@ QWidget* BonsaiTab::build(Screen screen, Presence::Arrival arrival) {
         widget = new FirstSeedlingView(store_, ui_, random_, thumbnails_, this);
         break;
     case Screen::tree:
-        widget = new BonsaiTree(store_, ui_, engine_, frames_, this);
+        widget = new BonsaiTree(store_, ui_, engine_, frames_, help_, this);
         break;
     case Screen::garden:
         widget = new GardenView(store_, ui_, random_, queue_, thumbnails_, this);

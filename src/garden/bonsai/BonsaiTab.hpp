@@ -24,7 +24,8 @@ class TarnelUI;
 class BonsaiTab final : public QWidget {
   public:
     BonsaiTab(Store& store, TarnelUI& ui, RandomSource& random, MainQueue& queue, BonsaiEngine& engine,
-              SceneFrames& frames, BonsaiThumbnails& thumbnails, QWidget* parent = nullptr);
+              SceneFrames& frames, BonsaiThumbnails& thumbnails, BonsaiContent::HelpAtStart help,
+              QWidget* parent = nullptr);
 
     BonsaiContent::Screen screen() const { return screen_.content(); }
     QWidget* screenWidget() const { return current_; }
@@ -39,6 +40,7 @@ class BonsaiTab final : public QWidget {
     BonsaiEngine& engine_;
     SceneFrames& frames_;
     BonsaiThumbnails& thumbnails_;
+    BonsaiContent::HelpAtStart help_;
     QGridLayout* stack_;
     QWidget* current_ = nullptr;
     ContentBinding<BonsaiContent::Screen> screen_;

@@ -1,6 +1,5 @@
 #include "garden/bonsai/BonsaiTree.hpp"
 
-#include "core/runtime/Environment.hpp"
 #include "core/store/Store.hpp"
 #include "garden/bonsai/BonsaiContent.hpp"
 #include "garden/bonsai/BonsaiRules.hpp"
@@ -61,21 +60,32 @@ QColor withAlpha(QColor color, double alpha) {
 
 } // namespace
 
-BonsaiTree::BonsaiTree(Store& store, TarnelUI& ui, BonsaiEngine& engine, SceneFrames& frames, QWidget* parent)
+BonsaiTree::BonsaiTree(Store& store, TarnelUI& ui, BonsaiEngine& engine, SceneFrames& frames,
+                       BonsaiContent::HelpAtStart help, QWidget* parent)
     : QWidget(parent), store_(store), ui_(ui), engine_(engine),
-      showHelp_(processEnvironment()("VESK_SHOW_HELP").has_value()), seed_(store.bonsai.get().seed),
-      count_(BonsaiContent::shownCount(store.bonsai.get())) {
+      showHelp_(help == BonsaiContent::HelpAtStart::open) {
     auto* column = columnLayout(this, 12);
     column->addWidget(makeCard(frames));
     column->addWidget(makeBottomRow());
     column->addStretch(1);
 
-    observations_.watch(store_.bonsai, [this] { bonsaiChanged(); });
-    observations_.watch(engine_.info,
-                        [this] { withAnimation(Animation::easeInOut(0.3), [this] { refreshCaption(); }); });
-    refreshCaption();
-    // Appearing: the current tree, or none.
-    engine_.show(seed_, count_);
+    texts_.bind(
+        [this] {
+            const BonsaiProgress& bonsai = store_.bonsai.get();
+            return BonsaiContent::TreeTexts{
+                BonsaiContent::caption(engine_.info.get(), BonsaiContent::shownCount(bonsai)),
+                BonsaiContent::gainedToday(store_.bonsaiGainedToday()), BonsaiContent::gardenMark(bonsai)};
+        },
+        [this](const ContentChange<BonsaiContent::TreeTexts>& change) {
+            withAnimation(Animation::easeInOut(0.3), [&] { applyTexts(change.now); });
+        });
+    // Appearing: the current tree, or none; then whenever the tree or its size changes.
+    tree_.bind(
+        [this] {
+            const BonsaiProgress& bonsai = store_.bonsai.get();
+            return ShownTree{bonsai.seed, BonsaiContent::shownCount(bonsai)};
+        },
+        [this](const ContentChange<ShownTree>& change) { engine_.show(change.now.seed, change.now.count); });
 }
 
 QWidget* BonsaiTree::makeCard(SceneFrames& frames) {
@@ -178,27 +188,13 @@ void BonsaiTree::setHelpShown(bool shown) {
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void BonsaiTree::bonsaiChanged() {
-    const BonsaiProgress& bonsai = store_.bonsai.get();
-    const std::int64_t count = BonsaiContent::shownCount(bonsai);
-    if (bonsai.seed != seed_ || count != count_) {
-        seed_ = bonsai.seed;
-        count_ = count;
-        engine_.show(seed_, count_);
-    }
-    refreshCaption();
-}
-
-void BonsaiTree::refreshCaption() {
-    const BonsaiProgress& bonsai = store_.bonsai.get();
-    const auto caption = BonsaiContent::caption(engine_.info.get(), count_);
-    japanese_->setText(QString::fromStdString(caption.japanese));
-    subtitle_->setText(QString::fromStdString(caption.subtitle));
-    cubes_->setText(QString::fromStdString(caption.cubes), RollingText::Direction::up);
-    const auto gained = BonsaiContent::gainedToday(store_.bonsaiGainedToday());
-    gained_->setVisible(gained.has_value());
-    if (gained) gained_->setText(QString::fromStdString(*gained));
-    garden_->setMark(BonsaiContent::gardenMark(bonsai));
+void BonsaiTree::applyTexts(const BonsaiContent::TreeTexts& texts) {
+    japanese_->setText(QString::fromStdString(texts.caption.japanese));
+    subtitle_->setText(QString::fromStdString(texts.caption.subtitle));
+    cubes_->setText(QString::fromStdString(texts.caption.cubes), RollingText::Direction::up);
+    gained_->setVisible(texts.gained.has_value());
+    if (texts.gained) gained_->setText(QString::fromStdString(*texts.gained));
+    garden_->setMark(texts.mark);
 }
 
 } // namespace vesk

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/runtime/Observations.hpp"
+#include "garden/bonsai/BonsaiContent.hpp"
+#include "shell/state/ContentBinding.hpp"
 
 #include <QWidget>
 #include <cstdint>
@@ -27,7 +28,7 @@ class BonsaiTree final : public QWidget {
     static constexpr double cardRadius = 18;
 
     BonsaiTree(Store& store, TarnelUI& ui, BonsaiEngine& engine, SceneFrames& frames,
-               QWidget* parent = nullptr);
+               BonsaiContent::HelpAtStart help, QWidget* parent = nullptr);
 
     bool helpShown() const { return showHelp_; }
     void setHelpShown(bool shown);
@@ -39,15 +40,19 @@ class BonsaiTree final : public QWidget {
     QWidget* makeCaption(QWidget* parent);
     QWidget* makeHelp(QWidget* parent);
     QWidget* makeBottomRow();
-    void bonsaiChanged();
-    void refreshCaption();
+    void applyTexts(const BonsaiContent::TreeTexts& texts);
+
+    // The tree the engine is asked to show: the current one at its shown count.
+    struct ShownTree {
+        std::uint64_t seed = 0;
+        std::int64_t count = 0;
+        bool operator==(const ShownTree&) const = default;
+    };
 
     Store& store_;
     TarnelUI& ui_;
     BonsaiEngine& engine_;
     bool showHelp_;
-    std::uint64_t seed_;
-    std::int64_t count_;
 
     BonsaiSceneView* view_ = nullptr;
     QWidget* caption_ = nullptr;
@@ -58,7 +63,8 @@ class BonsaiTree final : public QWidget {
     IconButton* helpToggle_ = nullptr;
     TextLabel* gained_ = nullptr;
     GardenButton* garden_ = nullptr;
-    Observations observations_;
+    ContentBinding<ShownTree> tree_;
+    ContentBinding<BonsaiContent::TreeTexts> texts_;
 };
 
 } // namespace vesk

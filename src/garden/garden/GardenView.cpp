@@ -2,7 +2,6 @@
 
 #include "core/runtime/MainQueue.hpp"
 #include "core/store/Store.hpp"
-#include "garden/garden/GardenContent.hpp"
 #include "garden/garden/NurserySection.hpp"
 #include "garden/garden/SeedlingProgress.hpp"
 #include "garden/garden/TreeCard.hpp"
@@ -56,10 +55,8 @@ GardenView::GardenView(Store& store, TarnelUI& ui, RandomSource& random, MainQue
     column->addWidget(header);
     column->addSpacing(gap);
 
-    const std::int64_t available = store_.bonsai.get().seedlingsAvailable();
     nursery_ = new NurserySection(
-        store_, ui_, random, thumbs_, QString::fromStdString(nurseryTitle(available)),
-        available < 1 ? NurseryPicker::Access::locked : NurseryPicker::Access::open, cardHeight,
+        store_, ui_, random, thumbs_, NurseryPicker::Access::whileASeedlingIsReady, cardHeight,
         [this](std::uint64_t seed) { plantSeedling(seed); }, this);
     column->addWidget(nursery_);
     column->addSpacing(gap);
@@ -84,8 +81,8 @@ GardenView::GardenView(Store& store, TarnelUI& ui, RandomSource& random, MainQue
     grid_->installEventFilter(this);
     scroll_->viewport()->installEventFilter(this);
 
-    refresh();
-    observations_.watch(store_.bonsai, [this] { refresh(); });
+    screen_.bind([this] { return gardenScreen(store_.bonsai.get()); },
+                 [this](const ContentChange<GardenScreen>& change) { apply(change); });
 }
 
 GardenView::~GardenView() = default;
@@ -102,21 +99,19 @@ std::vector<TreeCard*> GardenView::cards() const {
     return ordered;
 }
 
-void GardenView::refresh() {
-    const BonsaiProgress& progress = store_.bonsai.get();
-    count_->setText(QString::fromStdString(gardenCountLine(progress)));
-    const std::int64_t available = progress.seedlingsAvailable();
-    nursery_->setTitle(QString::fromStdString(nurseryTitle(available)));
-    nursery_->setLocked(available < 1);
+void GardenView::apply(const ContentChange<GardenScreen>& change) {
+    count_->setText(QString::fromStdString(change.now.countLine));
+    if (change.changed(&GardenScreen::cards)) placeCards(change.now.cards);
+}
 
-    const std::vector<GardenTree> trees = gardenOrder(progress);
-    std::set<UUID> shown;
-    for (const GardenTree& tree : trees)
-        shown.insert(tree.id);
+void GardenView::placeCards(const std::vector<GardenCard>& shown) {
+    std::set<UUID> ids;
+    for (const GardenCard& card : shown)
+        ids.insert(card.id);
     while (gridLayout_->count() > 0)
         delete gridLayout_->takeAt(0);
     for (auto it = cards_.begin(); it != cards_.end();) {
-        if (shown.contains(it->first)) {
+        if (ids.contains(it->first)) {
             ++it;
             continue;
         }
@@ -125,25 +120,21 @@ void GardenView::refresh() {
         it->second->deleteLater();
         it = cards_.erase(it);
     }
-    std::set<UUID> placed;
     int index = 0;
-    for (const GardenTree& tree : trees) {
-        // A hand-edited file may repeat an id; its first tree stands for it.
-        if (!placed.insert(tree.id).second) continue;
-        const bool current = isCurrentTree(progress, tree);
-        const TreeCard::Content content{tree.seed, shownCubes(tree), gardenTreeSubtitle(tree, current),
-                                        current, false};
-        TreeCard*& card = cards_[tree.id];
+    for (const GardenCard& shownCard : shown) {
+        const TreeCard::Content content{shownCard.seed, shownCard.cubes, shownCard.subtitle,
+                                        shownCard.current, false};
+        TreeCard*& card = cards_[shownCard.id];
         if (!card) {
             card = new TreeCard(thumbs_, content, cardHeight, grid_);
             card->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(card, &QWidget::customContextMenuRequested, this,
-                    [this, card, id = tree.id](const QPoint& at) {
+                    [this, card, id = shownCard.id](const QPoint& at) {
                         if (const auto menu = contextMenu(id)) menu->exec(card->mapToGlobal(at));
                     });
         }
         card->setContent(content);
-        card->setAction([this, seed = tree.seed] { openTree(seed); });
+        card->setAction([this, seed = shownCard.seed] { openTree(seed); });
         gridLayout_->addWidget(card, index / columns, index % columns);
         ++index;
     }

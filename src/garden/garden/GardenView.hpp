@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/model/Uuid.hpp"
-#include "core/runtime/Observations.hpp"
+#include "core/runtime/Subscription.hpp"
+#include "garden/garden/GardenContent.hpp"
+#include "shell/state/ContentBinding.hpp"
 
 #include <QWidget>
 #include <map>
@@ -45,7 +47,8 @@ class GardenView final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void refresh();
+    void apply(const ContentChange<GardenScreen>& change);
+    void placeCards(const std::vector<GardenCard>& shown);
     void plantSeedling(std::uint64_t seed);
     void openTree(std::uint64_t seed);
     // Cards inside the scrolled view have appeared.
@@ -62,7 +65,7 @@ class GardenView final : public QWidget {
     QGridLayout* gridLayout_;
     std::map<UUID, TreeCard*> cards_;
     Subscription cardsLaidOut_; // the cards revealed once the grid has its new layout
-    Observations observations_;
+    ContentBinding<GardenScreen> screen_;
 };
 
 } // namespace vesk

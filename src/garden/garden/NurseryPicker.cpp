@@ -21,23 +21,20 @@ TreeCard::Content seedlingCard(std::uint64_t seed, bool locked) {
 
 NurseryPicker::NurseryPicker(Store& store, TarnelUI& ui, RandomSource& random, BonsaiThumbnails& thumbs,
                              Access access, double cardHeight, OnPick onPick, QWidget* parent)
-    : QWidget(parent), store_(store), ui_(ui), random_(random), thumbs_(thumbs),
-      locked_(access == Access::locked), cardHeight_(cardHeight), onPick_(std::move(onPick)) {
+    : QWidget(parent), store_(store), ui_(ui), random_(random), thumbs_(thumbs), access_(access),
+      cardHeight_(cardHeight), onPick_(std::move(onPick)) {
     row_ = rowLayout(this, 8 - 2 * TreeCard::overhang);
     refill();
-    follow();
-    observations_.watch(ui_.nursery, [this] { follow(); });
+    offer_.bind(
+        [this] {
+            return Offer{ui_.nursery.get(), access_ == Access::whileASeedlingIsReady &&
+                                                store_.bonsai.get().seedlingsAvailable() < 1};
+        },
+        [this](const ContentChange<Offer>& change) { showOffer(change.now); });
 }
 
 void NurseryPicker::refill() {
     ui_.setNursery(refilledNursery(ui_.nursery.get(), store_.bonsai.get(), random_));
-}
-
-void NurseryPicker::setLocked(bool locked) {
-    if (locked == locked_) return;
-    locked_ = locked;
-    for (const auto& [seed, card] : cards_)
-        card->setContent(seedlingCard(seed, locked_));
 }
 
 TreeCard* NurseryPicker::card(std::uint64_t seed) const {
@@ -45,8 +42,8 @@ TreeCard* NurseryPicker::card(std::uint64_t seed) const {
     return found == cards_.end() ? nullptr : found->second;
 }
 
-void NurseryPicker::follow() {
-    const std::vector<std::uint64_t>& seeds = ui_.nursery.get();
+void NurseryPicker::showOffer(const Offer& offer) {
+    const std::vector<std::uint64_t>& seeds = offer.seeds;
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (std::find(seeds.begin(), seeds.end(), it->first) != seeds.end()) {
             ++it;
@@ -63,13 +60,15 @@ void NurseryPicker::follow() {
         const std::uint64_t seed = seeds[i];
         TreeCard*& card = cards_[seed];
         if (!card) {
-            card = new TreeCard(thumbs_, seedlingCard(seed, locked_), cardHeight_, this);
+            card = new TreeCard(thumbs_, seedlingCard(seed, offer.locked), cardHeight_, this);
             card->setAction([this, seed] { pick(seed); });
             if (animated) {
                 card->hide();
                 (new Presence(card, Transition::fade()))->setPresent(true);
             }
             card->appear();
+        } else {
+            card->setContent(seedlingCard(seed, offer.locked));
         }
         // In the order of the nursery.
         row_->removeWidget(card);
@@ -78,7 +77,7 @@ void NurseryPicker::follow() {
 }
 
 void NurseryPicker::pick(std::uint64_t seed) {
-    if (locked_) return;
+    if (offer_.content().locked) return;
     auto seeds = ui_.nursery.get();
     std::erase(seeds, seed);
     ui_.setNursery(std::move(seeds));

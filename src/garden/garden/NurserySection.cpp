@@ -1,6 +1,7 @@
 #include "garden/garden/NurserySection.hpp"
 
 #include "core/store/Store.hpp"
+#include "garden/garden/GardenContent.hpp"
 #include "garden/garden/NurseryDraw.hpp"
 #include "garden/garden/TreeCard.hpp"
 #include "shell/anim/Transaction.hpp"
@@ -16,12 +17,12 @@
 namespace vesk {
 
 NurserySection::NurserySection(Store& store, TarnelUI& ui, RandomSource& random, BonsaiThumbnails& thumbs,
-                               const QString& title, NurseryPicker::Access access, double cardHeight,
-                               NurseryPicker::OnPick onPick, QWidget* parent)
+                               NurseryPicker::Access access, double cardHeight, NurseryPicker::OnPick onPick,
+                               QWidget* parent)
     : QWidget(parent) {
     auto* column = columnLayout(this, 0);
     auto* heading = new QHBoxLayout;
-    title_ = new SectionTitle(title, this);
+    title_ = new SectionTitle({}, this);
     heading->addWidget(title_);
     heading->addStretch(1);
     auto* redraw = new IconButton(
@@ -37,14 +38,15 @@ NurserySection::NurserySection(Store& store, TarnelUI& ui, RandomSource& random,
     column->addSpacing(8 - TreeCard::overhang);
     picker_ = new NurseryPicker(store, ui, random, thumbs, access, cardHeight, std::move(onPick), this);
     column->addWidget(picker_);
-}
-
-void NurserySection::setTitle(const QString& title) {
-    title_->setText(SectionTitle::shown(title));
-}
-
-void NurserySection::setLocked(bool locked) {
-    picker_->setLocked(locked);
+    heading_.bind(
+        [&store, access] {
+            // The first seedling's nursery offers its seedlings without one to announce.
+            const bool earned = access == NurseryPicker::Access::whileASeedlingIsReady;
+            return nurseryTitle(earned ? store.bonsai.get().seedlingsAvailable() : 0);
+        },
+        [this](const ContentChange<std::string>& change) {
+            title_->setText(SectionTitle::shown(QString::fromStdString(change.now)));
+        });
 }
 
 } // namespace vesk

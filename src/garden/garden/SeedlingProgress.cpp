@@ -18,7 +18,7 @@ namespace vesk {
 class SeedlingProgress::Bar final : public QWidget {
   public:
     explicit Bar(QWidget* parent) : QWidget(parent) {
-        setFixedSize(static_cast<int>(BonsaiContent::progressBarLength), 4);
+        setFixedSize(static_cast<int>(seedlingBarLength), 4);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -68,9 +68,9 @@ SeedlingProgress::SeedlingProgress(Store& store, QWidget* parent) : QWidget(pare
     stack->addWidget(progressRow_);
 
     status_.bind(
-        [this] { return BonsaiContent::seedlingStatus(store_.bonsai.get()); },
-        [this](const ContentChange<BonsaiContent::SeedlingStatus>& change) {
-            const BonsaiContent::SeedlingStatus& status = change.now;
+        [this] { return seedlingStatus(store_.bonsai.get()); },
+        [this](const ContentChange<SeedlingStatus>& change) {
+            const SeedlingStatus& status = change.now;
             readyRow_->setVisible(status.ready);
             progressRow_->setVisible(!status.ready);
             (status.ready ? readyText_ : progressText_)->setText(QString::fromStdString(status.text));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "garden/bonsai/BonsaiContent.hpp"
+#include "garden/garden/GardenContent.hpp"
 #include "shell/state/ContentBinding.hpp"
 
 #include <QWidget>
@@ -25,7 +25,7 @@ class SeedlingProgress final : public QWidget {
     QWidget* progressRow_;
     TextLabel* progressText_;
     Bar* bar_;
-    ContentBinding<BonsaiContent::SeedlingStatus> status_;
+    ContentBinding<SeedlingStatus> status_;
 };
 
 } // namespace vesk

@@ -155,7 +155,12 @@ TreeCard::TreeCard(BonsaiThumbnails& thumbs, Content content, double thumbnailHe
     border_.setOnChange(repaint);
     scale_.jump(1.0);
     applyContent();
-    observations_.watch(thumbs_.thumbs, [this] { takeThumbnail(); });
+    picture_.bind(
+        [this] {
+            const BonsaiThumbnails::Thumb* thumb = thumbs_.thumb(content_.seed);
+            return Picture{thumb ? thumb->image : nullptr, content_.locked};
+        },
+        [this](const ContentChange<Picture>& change) { showPicture(change.now); });
 }
 
 TreeCard::~TreeCard() = default;
@@ -163,10 +168,10 @@ TreeCard::~TreeCard() = default;
 void TreeCard::setContent(Content content) {
     if (content == content_) return;
     const bool redraw = content.seed != content_.seed || content.n != content_.n;
-    const bool relook = content.seed != content_.seed || content.locked != content_.locked;
     content_ = std::move(content);
-    if (relook) frame_.reset();
     applyContent();
+    // Its own content, which no observed value tells of.
+    picture_.refresh();
     if (appeared_ && redraw) request();
 }
 
@@ -188,7 +193,6 @@ void TreeCard::applyContent() {
     subtitle_->setText(QString::fromStdString(content_.subtitle));
     subtitle_->setColor(content_.highlight ? withAlpha(Theme::accent(), 0.9) : Theme::text3());
     setHelp(QString::fromStdString(treeCardHelp(content_.seed, content_.locked)));
-    takeThumbnail();
     followHover();
 }
 
@@ -202,20 +206,16 @@ void TreeCard::followHover() {
     border_.set(borderColor(cardBorder(state)));
 }
 
-void TreeCard::takeThumbnail() {
-    const BonsaiThumbnails::Thumb* thumb = thumbs_.thumb(content_.seed);
-    const std::shared_ptr<const gl::Frame> frame = thumb ? thumb->image : nullptr;
-    if (frame == frame_ && (frame || image_.isNull())) return;
+void TreeCard::showPicture(const Picture& picture) {
     // Fades in only when a card that showed the leaf gets its first picture.
-    const bool arriving = frame && image_.isNull() && appeared_;
-    frame_ = frame;
-    image_ = frame ? pictureOf(*frame, content_.locked) : QImage();
+    const bool arriving = picture.frame && image_.isNull() && appeared_;
+    image_ = picture.frame ? pictureOf(*picture.frame, picture.locked) : QImage();
     PendingPicture::mark(*this, appeared_ && image_.isNull() ? PendingPicture::State::awaited
                                                              : PendingPicture::State::arrived);
     if (arriving)
         imageOpacity_.animate(1.0, thumbnailFade);
     else
-        imageOpacity_.jump(frame ? 1.0 : 0.0);
+        imageOpacity_.jump(picture.frame ? 1.0 : 0.0);
 }
 
 } // namespace vesk

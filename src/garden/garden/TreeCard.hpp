@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/runtime/Observations.hpp"
 #include "render/thumbs/BonsaiThumbnails.hpp"
 #include "shell/anim/Animated.hpp"
 #include "shell/controls/PaintedControl.hpp"
+#include "shell/state/ContentBinding.hpp"
 
 #include <QImage>
 #include <cstdint>
@@ -56,9 +56,16 @@ class TreeCard final : public PaintedControl {
   private:
     class Area;
 
+    // The stored picture of the card's tree, and whether it is drawn washed out.
+    struct Picture {
+        std::shared_ptr<const gl::Frame> frame;
+        bool locked = false;
+        bool operator==(const Picture&) const = default;
+    };
+
     void applyContent();
     void followHover();
-    void takeThumbnail();
+    void showPicture(const Picture& picture);
     void request();
 
     BonsaiThumbnails& thumbs_;
@@ -67,13 +74,11 @@ class TreeCard final : public PaintedControl {
     Area* area_;
     TextLabel* title_;
     TextLabel* subtitle_;
-    // The picture as stored, and as drawn (washed out while locked).
-    std::shared_ptr<const gl::Frame> frame_;
-    QImage image_;
+    QImage image_; // the picture as drawn
     Animated<double> imageOpacity_;
     Animated<double> scale_;
     Animated<QColor> border_;
-    Observations observations_;
+    ContentBinding<Picture> picture_;
 };
 
 } // namespace vesk

@@ -33,7 +33,7 @@ FirstSeedlingView::FirstSeedlingView(Store& store, TarnelUI& ui, RandomSource& r
     texts->addWidget(line_);
     column->addLayout(texts);
     column->addWidget(new NurserySection(
-        store_, ui, random, thumbnails, "Nursery", NurseryPicker::Access::open, 150,
+        store_, ui, random, thumbnails, NurseryPicker::Access::open, 150,
         [this](std::uint64_t seed) { store_.plant(seed); }, this));
     column->addStretch(1);
 

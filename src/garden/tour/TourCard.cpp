@@ -79,11 +79,12 @@ TourCard::TourCard(Store& store, TarnelUI& ui, RandomSource& random, BonsaiThumb
     footer->setContentsMargins(0, 0, 0, 0);
     column->addWidget(footerBox);
 
+    hotKeyText_.bind([this] { return hotKeyHint(ui_.hotKeyOurs.get()); },
+                     [this](const ContentChange<std::string>& change) {
+                         if (hotKeyHint_) hotKeyHint_->setText(QString::fromStdString(change.now));
+                     });
     welcome_.bind([this] { return ui_.tour.get() ? ui_.tour.get() == TourStep::welcome : showsWelcome(); },
                   [this](const ContentChange<bool>& welcome) { showPage(welcome); });
-    observations_.watch(ui_.hotKeyOurs, [this] {
-        if (hotKeyHint_) hotKeyHint_->setText(QString::fromStdString(hotKeyHint(ui_.hotKeyOurs.get())));
-    });
 }
 
 void TourCard::showPage(const ContentChange<bool>& welcome) {
@@ -129,7 +130,7 @@ QWidget* TourCard::welcomePage() {
          }})
         hintRow(symbol, new TextLabel(text, Fonts::text(12.5), Theme::text(), page));
     // Wraps: while another program holds the key, the hint says how else to open Vesk.
-    hotKeyHint_ = new WrappedText(QString::fromStdString(hotKeyHint(ui_.hotKeyOurs.get())), Fonts::text(12.5),
+    hotKeyHint_ = new WrappedText(QString::fromStdString(hotKeyText_.content()), Fonts::text(12.5),
                                   Theme::text(), page);
     hintRow("command", hotKeyHint_);
     column->addLayout(hints);
@@ -153,7 +154,7 @@ QWidget* TourCard::seedlingPage() {
                                      Fonts::text(12.5), Theme::text2(), page));
     column->addLayout(texts);
     nursery_ = new NurserySection(
-        store_, ui_, random_, thumbnails_, "Nursery", NurseryPicker::Access::open, 150,
+        store_, ui_, random_, thumbnails_, NurseryPicker::Access::open, 150,
         [this](std::uint64_t seed) {
             store_.plant(seed);
             if (ui_.tour.get() == TourStep::seedling) ui_.beginTaskStep();

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 class QGridLayout;
 
@@ -48,7 +49,7 @@ class TourCard final : public QWidget {
     TextLabel* tapHint_;
     QPointer<WrappedText> hotKeyHint_; // on the welcome page, which goes when the page does
     NurserySection* nursery_ = nullptr;
-    Observations observations_;
+    ContentBinding<std::string> hotKeyText_; // before the pages, which show it
     ContentBinding<bool> welcome_;
 };
 

@@ -38,7 +38,7 @@ class BonsaiEngine {
     };
 
     // Builds on its own thread, "vesk.bonsai.worker".
-    explicit BonsaiEngine(MainQueue& main, Settings settings = Settings::from(processEnvironment()));
+    BonsaiEngine(MainQueue& main, Settings settings);
     // Builds wherever `worker` runs the jobs it is given, one at a time, in order.
     BonsaiEngine(MainQueue& main, Settings settings, WorkerPost worker);
     ~BonsaiEngine();

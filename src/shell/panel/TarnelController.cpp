@@ -93,6 +93,7 @@ void TarnelController::show() {
     reposition();
     qApp->installEventFilter(this);
     panel_->show();
+    // Heard as an event: the panel takes the keyboard as the tarnel opens and gives it up as it closes.
     observations_.watch(ui_.expanded, [this] { expandedChanged(ui_.expanded.get()); });
     installMonitors();
     auto* app = qApp;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/runtime/Calendar.hpp"
 #include "core/runtime/Clock.hpp"
 #include "core/runtime/MainQueue.hpp"
 #include "core/runtime/RandomSource.hpp"
+#include "core/time/Date.hpp"
 
 namespace vesk {
 

@@ -69,9 +69,14 @@ ExpandedView::ExpandedView(Store& store, TarnelUI& ui, MenuServices menuServices
 
     screen_.bind([this] { return screenFor(ui_); },
                  [this](const ContentChange<Screen>& change) { showScreen(change); });
-    observations_.watch(ui_.tour, [this] { followTourOverlay(); });
-    observations_.watch(ui_.metrics, [this] { applyMetrics(); });
-    observations_.watch(ui_.expanded, [this] { followExpanded(); });
+    // After the screen, so that a tour card is built before its slot shows.
+    chrome_.bind(
+        [this] {
+            return Chrome{static_cast<int>(std::lround(std::max(ui_.metrics.get().topHeight, 30.0))),
+                          screenFor(ui_) == Screen::tourCard};
+        },
+        [this](const ContentChange<Chrome>& change) { applyChrome(change.now); });
+    opened_.watch(ui_.expanded, [this] { tarnelOpened(); });
     size_.bind(
         [this] {
             return TarnelUI::Size{ui_.expandedWidth(), ui_.expandedHeight()};
@@ -79,15 +84,18 @@ ExpandedView::ExpandedView(Store& store, TarnelUI& ui, MenuServices menuServices
         [this](const ContentChange<TarnelUI::Size>& change) {
             setFixedSize(static_cast<int>(change.now.width), static_cast<int>(change.now.height));
         });
-    followExpanded();
-    followTourOverlay();
+    tarnelOpened();
+    spotlit_.bind(
+        [this] {
+            const auto step = ui_.tour.get();
+            return step && spotlightTarget(*step) && factories_.tourOverlay;
+        },
+        [this](const ContentChange<bool>& change) { showTourOverlay(change.now); });
 }
 
-void ExpandedView::followTourOverlay() {
-    const auto step = ui_.tour.get();
-    const bool wanted = step && spotlightTarget(*step) && factories_.tourOverlay;
-    if (wanted == (overlay_ != nullptr)) return;
-    if (!wanted) {
+void ExpandedView::showTourOverlay(bool shown) {
+    if (shown == (overlay_ != nullptr)) return;
+    if (!shown) {
         Presence* presence = Presence::of(overlay_);
         overlay_ = nullptr;
         withAnimation(Animation::tarnelFast, [&] { presence->dismiss(); });
@@ -147,7 +155,6 @@ void ExpandedView::showScreen(const ContentChange<Screen>& change) {
                          Presence::Arrival::animated);
         shownExpanded_ = ui_.expanded.get();
     }
-    applyMetrics();
 }
 
 void ExpandedView::dismiss(QWidget* screen, bool card) {
@@ -160,7 +167,7 @@ void ExpandedView::dismiss(QWidget* screen, bool card) {
     screen->deleteLater();
 }
 
-void ExpandedView::followExpanded() {
+void ExpandedView::tarnelOpened() {
     if (!ui_.expanded.get()) return;
     const bool card = screen() == Screen::tourCard;
     if (!current_) {
@@ -177,16 +184,14 @@ void ExpandedView::followExpanded() {
     shownExpanded_ = true;
 }
 
-void ExpandedView::applyMetrics() {
-    const bool card = screen() == Screen::tourCard;
-    const int barHeight = static_cast<int>(std::lround(std::max(ui_.metrics.get().topHeight, 30.0)));
-    topBar_->setFixedHeight(barHeight);
-    topBar_->setVisible(!card);
-    tabArea_->setVisible(!card);
-    tourCardSlot_->setVisible(card);
+void ExpandedView::applyChrome(const Chrome& chrome) {
+    topBar_->setFixedHeight(chrome.barHeight);
+    topBar_->setVisible(!chrome.card);
+    tabArea_->setVisible(!chrome.card);
+    tourCardSlot_->setVisible(chrome.card);
     // The tour card sits below a clear band as high as the bar, 6 points lower, 16 from the bottom.
-    tourCardSlot_->setContentsMargins(0, barHeight + 6, 0, 0);
-    column_->setContentsMargins(31, 0, 31, card ? 16 : 14);
+    tourCardSlot_->setContentsMargins(0, chrome.barHeight + 6, 0, 0);
+    column_->setContentsMargins(31, 0, 31, chrome.card ? 16 : 14);
 }
 
 } // namespace vesk

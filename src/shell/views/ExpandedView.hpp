@@ -39,13 +39,22 @@ class ExpandedView final : public QWidget {
     static Screen screenFor(const TarnelUI& ui);
 
   private:
+    // The frame around the screen: the bar's height, and whether the tour card stands in for
+    // the bar and the tabs.
+    struct Chrome {
+        int barHeight = 30;
+        bool card = false;
+        bool operator==(const Chrome&) const = default;
+    };
+
     void showScreen(const ContentChange<Screen>& change);
     // Takes a screen away with its transition, or at once when it has none.
     void dismiss(QWidget* screen, bool card);
-    void followExpanded();
+    // Heard as an event: each opening of the tarnel shows its screen built anew.
+    void tarnelOpened();
     QWidget* build(Screen screen, QWidget* parent, Presence::Arrival arrival) const;
-    void applyMetrics();
-    void followTourOverlay();
+    void applyChrome(const Chrome& chrome);
+    void showTourOverlay(bool shown);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,8 +72,10 @@ class ExpandedView final : public QWidget {
     // The current screen has been on show in the open tarnel.
     bool shownExpanded_ = false;
     ContentBinding<Screen> screen_;
+    ContentBinding<Chrome> chrome_;
+    ContentBinding<bool> spotlit_; // the tour's overlay wanted
     ContentBinding<TarnelUI::Size> size_;
-    Observations observations_;
+    Observations opened_;
 };
 
 } // namespace vesk

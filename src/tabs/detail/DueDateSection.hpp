@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/Uuid.hpp"
+#include "core/time/Date.hpp"
 #include "shell/state/ViewServices.hpp"
 
 #include <QWidget>

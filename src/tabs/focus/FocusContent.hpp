@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/model/TimerModels.hpp"
 #include "core/model/Uuid.hpp"
+#include "core/time/Date.hpp"
 
 #include <QColor>
 #include <cstdint>

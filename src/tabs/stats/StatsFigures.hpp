@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/Date.hpp"
 #include "core/stats/Statistics.hpp"
+#include "core/time/Date.hpp"
 
 #include <array>
 #include <optional>

@@ -65,7 +65,9 @@ TasksView::TasksView(Store& store, TarnelUI& ui, ViewServices services, QWidget*
     content_.bind(
         [this] { return tasksContent(store_, ui_.tourTaskID.get(), showCompleted_, services_.today()); },
         [this](const ContentChange<TasksContent>& change) { apply(change); });
-    observations_.watch({ui_.tourTaskID, ui_.tour}, [this] { showTourTask(); });
+    tourTask_.bind(
+        [this] { return ui_.tour.get() == TourStep::completeTask ? ui_.tourTaskID.get() : std::nullopt; },
+        [this](const ContentChange<std::optional<UUID>>&) { showTourTask(); });
     observations_.listen(ui_.focusAddRequested, [this] { addRow_->focusField(); });
     observations_.listen(ui_.scriptedTyping,
                          [this](const std::string& text) { addRow_->typeOut(QString::fromStdString(text)); });
@@ -163,8 +165,8 @@ void TasksView::scrollTo(int top) {
 void TasksView::showTourTask() {
     // The tour's task step spotlights the tour task's check: off screen (sorted last by date,
     // say) its row is brought into view, and so built, for the spotlight to find it.
-    const auto id = ui_.tourTaskID.get();
-    if (ui_.tour.get() != TourStep::completeTask || !id) return;
+    const auto& id = tourTask_.content();
+    if (!id) return;
     const std::string key = groupKey(*id);
     const int height = rows_->targetHeight(key);
     if (height == 0) return;

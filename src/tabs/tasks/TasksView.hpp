@@ -74,6 +74,7 @@ class TasksView final : public QWidget {
     UndoPill* pill_;
     Animated<double> scrollTop_;
     ContentBinding<TasksContent> content_;
+    ContentBinding<std::optional<UUID>> tourTask_; // the task the tour spotlights, while it does
     Observations observations_;
 };
 

@@ -81,23 +81,22 @@ UndoPill::UndoPill(Store& store, QWidget* parent) : QWidget(parent), store_(stor
     if (parent) parent->installEventFilter(this);
     hide();
     new Presence(this, Transition::move(0, 1).combined(Transition::fade()));
-    observations_.watch(store_.undoLabel, [this] { follow(); });
-    follow();
+    offer_.bind([this] { return store_.undoLabel.get(); },
+                [this](const ContentChange<std::optional<std::string>>& change) { showOffer(change.now); });
 }
 
 const QString& UndoPill::label() const {
     return text_;
 }
 
-void UndoPill::follow() {
-    const auto& text = store_.undoLabel.get();
+void UndoPill::showOffer(const std::optional<std::string>& offer) {
     // While leaving it keeps saying what it offered.
-    if (text) {
-        text_ = QString::fromStdString(*text);
+    if (offer) {
+        text_ = QString::fromStdString(*offer);
         fit();
         raise();
     }
-    Presence::of(this)->setPresent(text.has_value());
+    Presence::of(this)->setPresent(offer.has_value());
 }
 
 void UndoPill::fit() {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/runtime/Observations.hpp"
+#include "shell/state/ContentBinding.hpp"
 
 #include <QWidget>
+#include <optional>
+#include <string>
 
 class QFontMetricsF;
 
@@ -31,7 +33,7 @@ class UndoPill final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void follow();
+    void showOffer(const std::optional<std::string>& offer);
     // The label shortened to the parent's width, centred on its bottom edge.
     void fit();
 
@@ -39,7 +41,7 @@ class UndoPill final : public QWidget {
     QString text_;
     TextLabel* label_;
     PlainButton* undo_;
-    Observations observations_;
+    ContentBinding<std::optional<std::string>> offer_; // the store's label, while it keeps a deletion
 };
 
 } // namespace vesk

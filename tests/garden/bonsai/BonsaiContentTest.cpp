@@ -1,6 +1,7 @@
 #include "garden/bonsai/BonsaiContent.hpp"
 
 #include "shell/state/TarnelUI.hpp"
+#include "support/FakeEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ GardenTree tree(std::uint64_t seed, std::int64_t grown = 0) {
     return t;
 }
 
-BonsaiProgress ledger(std::int64_t total, std::int64_t planted = 0) {
-    BonsaiProgress p;
-    if (total > 0) p.gains.push_back({Date{}, total, GainReason::completed});
-    p.seedlingsPlanted = planted;
-    return p;
-}
-
 TEST(BonsaiContentTest, ScreenIsTheFirstSeedlingUntilTheSeedNamesAGardenTree) {
     BonsaiProgress p;
     EXPECT_EQ(screen(p, false), Screen::firstSeedling);
@@ -35,6 +29,11 @@ TEST(BonsaiContentTest, ScreenIsTheFirstSeedlingUntilTheSeedNamesAGardenTree) {
     EXPECT_EQ(shownCount(p), 1204);
 }
 
+TEST(BonsaiContentTest, TheHelpStartsOpenWhileItsVariableIsSetEvenEmpty) {
+    EXPECT_EQ(helpAtStart(test::environmentOf({{"VESK_SHOW_HELP", ""}})), HelpAtStart::open);
+    EXPECT_EQ(helpAtStart(test::environmentOf({})), HelpAtStart::closed);
+}
+
 TEST(BonsaiContentTest, CaptionKeepsItsLinesWhileTheTreeIsUnnamed) {
     EXPECT_EQ(caption(std::nullopt, 0), (Caption{" ", " ", "0 cubes"}));
     const BonsaiInfo info{"Momiji", "Japanese Maple", "Moyogi · informal upright", 1204};
@@ -43,7 +42,8 @@ TEST(BonsaiContentTest, CaptionKeepsItsLinesWhileTheTreeIsUnnamed) {
 }
 
 TEST(BonsaiContentTest, GardenMarkIsTheDotWhileASeedlingIsReadyElseTheTreeCountFromTwo) {
-    BonsaiProgress p = ledger(10);
+    BonsaiProgress p;
+    p.gains.push_back({Date{}, 10, GainReason::completed});
     p.garden = {tree(1)};
     EXPECT_EQ(gardenMark(p), GardenMark{});
     p.garden.push_back(tree(2));
@@ -59,27 +59,6 @@ TEST(BonsaiContentTest, GainedTodayShowsFromOneCube) {
     EXPECT_EQ(gainedToday(0), std::nullopt);
     EXPECT_EQ(gainedToday(1), "+1 today");
     EXPECT_EQ(gainedToday(12), "+12 today");
-}
-
-TEST(BonsaiContentTest, SeedlingStatusCountsReadySeedlingsOrTheCubesToTheNext) {
-    EXPECT_EQ(seedlingStatus(ledger(0)), (SeedlingStatus{false, "Next seedling in 50", 3}));
-    EXPECT_EQ(seedlingStatus(ledger(50)), (SeedlingStatus{true, "A seedling is ready to plant", 0}));
-    EXPECT_EQ(seedlingStatus(ledger(150)).text, "2 seedlings ready to plant");
-    // 149: one unlocked and planted, 1 to go of the 100 from 50 to 150.
-    const SeedlingStatus near = seedlingStatus(ledger(149, 1));
-    EXPECT_EQ(near.text, "Next seedling in 1");
-    EXPECT_NEAR(near.barWidth, 54 * 0.99, 1e-9);
-    // More planted than unlocked (an adopted garden): progress, never a negative count.
-    EXPECT_FALSE(seedlingStatus(ledger(60, 3)).ready);
-    EXPECT_EQ(seedlingStatus(ledger(25 * 1001 * 1002 - 1, 1000)).text, "Next seedling in 1");
-    EXPECT_EQ(seedlingStatus(ledger(25 * 999 * 1000, 999)).text, "Next seedling in 50,000");
-}
-
-TEST(BonsaiContentTest, ProgressBarIsAtLeastThreePointsAndAtMostItsLength) {
-    EXPECT_EQ(progressBarWidth(-0.5), 3);
-    EXPECT_EQ(progressBarWidth(0.01), 3);
-    EXPECT_EQ(progressBarWidth(0.5), 27);
-    EXPECT_EQ(progressBarWidth(1.7), 54);
 }
 
 TEST(BonsaiContentTest, RevealPanelShowsOnlyBesideTheOpenTarnel) {

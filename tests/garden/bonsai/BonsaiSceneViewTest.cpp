@@ -168,16 +168,14 @@ TEST_F(SceneViewTest, TheFramesLetGoOfAllOfGlAndComeBackDrawingTheSame) {
     EXPECT_EQ(draw(), before);
 }
 
-TEST(BonsaiTreeTest, ShowsTheCurrentTreeAndItsHelpStartsOpenWithTheVariableSetEvenEmpty) {
+TEST(BonsaiTreeTest, ShowsTheCurrentTreeAndItsHelpStartsOpenWhenAsked) {
     test::StoreTestBed bed;
     Store& store = bed.open();
     store.plant(4242);
     TarnelUI ui(store, bed.queue);
     BonsaiEngine engine{bed.queue, {}, [](std::function<void()> job) { job(); }};
     SceneFrames frames{bed.queue};
-    setenv("VESK_SHOW_HELP", "", 1);
-    BonsaiTree screen(store, ui, engine, frames);
-    unsetenv("VESK_SHOW_HELP");
+    BonsaiTree screen(store, ui, engine, frames, BonsaiContent::HelpAtStart::open);
     bed.queue.runDue();
     ASSERT_TRUE(engine.info.get().has_value());
     EXPECT_EQ(engine.shownN.get(), 1);
@@ -189,7 +187,7 @@ TEST(BonsaiTreeTest, ShowsTheCurrentTreeAndItsHelpStartsOpenWithTheVariableSetEv
     EXPECT_EQ(engine.shownN.get(), 2);
     EXPECT_FALSE(engine.animating());
 
-    BonsaiTree closed(store, ui, engine, frames);
+    BonsaiTree closed(store, ui, engine, frames, BonsaiContent::HelpAtStart::closed);
     EXPECT_FALSE(closed.helpShown());
     test::click(&closed.gardenButton());
     EXPECT_TRUE(ui.gardenOpen.get());

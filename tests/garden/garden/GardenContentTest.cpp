@@ -16,6 +16,13 @@ GardenTree tree(std::uint64_t seed, double plantedAt, std::int64_t cubesGrown = 
     return {UUID{}, seed, dateFromUnixSeconds(plantedAt), cubesGrown};
 }
 
+BonsaiProgress ledger(std::int64_t total, std::int64_t planted = 0) {
+    BonsaiProgress p;
+    if (total > 0) p.gains.push_back({Date{}, total, GainReason::completed});
+    p.seedlingsPlanted = planted;
+    return p;
+}
+
 std::vector<std::uint64_t> seedsOf(const std::vector<GardenTree>& trees) {
     std::vector<std::uint64_t> seeds;
     for (const GardenTree& t : trees)
@@ -62,6 +69,27 @@ TEST(GardenContentTest, CountLineNurseryTitleAndSubtitles) {
     const auto menu = gardenTreeMenu(false, [] {});
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu[0].title, "Remove from garden");
+}
+
+TEST(GardenContentTest, SeedlingStatusCountsReadySeedlingsOrTheCubesToTheNext) {
+    EXPECT_EQ(seedlingStatus(ledger(0)), (SeedlingStatus{false, "Next seedling in 50", 3}));
+    EXPECT_EQ(seedlingStatus(ledger(50)), (SeedlingStatus{true, "A seedling is ready to plant", 0}));
+    EXPECT_EQ(seedlingStatus(ledger(150)).text, "2 seedlings ready to plant");
+    // 149: one unlocked and planted, 1 to go of the 100 from 50 to 150.
+    const SeedlingStatus near = seedlingStatus(ledger(149, 1));
+    EXPECT_EQ(near.text, "Next seedling in 1");
+    EXPECT_NEAR(near.barWidth, 54 * 0.99, 1e-9);
+    // More planted than unlocked (an adopted garden): progress, never a negative count.
+    EXPECT_FALSE(seedlingStatus(ledger(60, 3)).ready);
+    EXPECT_EQ(seedlingStatus(ledger(25 * 1001 * 1002 - 1, 1000)).text, "Next seedling in 1");
+    EXPECT_EQ(seedlingStatus(ledger(25 * 999 * 1000, 999)).text, "Next seedling in 50,000");
+}
+
+TEST(GardenContentTest, SeedlingBarIsAtLeastThreePointsAndAtMostItsLength) {
+    EXPECT_EQ(seedlingBarWidth(-0.5), 3);
+    EXPECT_EQ(seedlingBarWidth(0.01), 3);
+    EXPECT_EQ(seedlingBarWidth(0.5), 27);
+    EXPECT_EQ(seedlingBarWidth(1.7), 54);
 }
 
 TEST(GardenContentTest, CardNamesSpeciesAndStyleAndKeepsLockedCardsStill) {

@@ -117,6 +117,23 @@ TEST_F(GardenViewTest, APickPlantsAndClosesButARefusedOneKeepsTheGardenOpen) {
     EXPECT_EQ(picker.card(12)->subtitle().text(), "Locked");
 }
 
+// Nothing tells the section of the ledger: it follows what it reads itself.
+TEST_F(GardenViewTest, AGardensNurseryOpensByItselfOnceTheLedgerHasASeedlingReady) {
+    plantGarden(1, 49);
+    ui.setNursery({11, 12, 13});
+    std::vector<std::uint64_t> picked;
+    NurserySection nursery(store, ui, random, thumbs.cache, NurseryPicker::Access::whileASeedlingIsReady, 94,
+                           [&](std::uint64_t seed) { picked.push_back(seed); });
+    EXPECT_EQ(nursery.title().text(), "NURSERY");
+    EXPECT_EQ(nursery.picker().card(11)->subtitle().text(), "Locked");
+
+    store.addTask("The fiftieth cube");
+    EXPECT_EQ(nursery.title().text(), "NURSERY \u00B7 PICK YOUR NEW SEEDLING");
+    EXPECT_EQ(nursery.picker().card(11)->subtitle().text(), "Plant");
+    test::click(nursery.picker().card(11));
+    EXPECT_EQ(picked, (std::vector<std::uint64_t>{11}));
+}
+
 TEST_F(GardenViewTest, OnlyCardsScrolledIntoViewAskForThumbnails) {
     plantGarden(24, 0);
     GardenView& garden = show();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace vesk {
 namespace {
@@ -214,16 +215,19 @@ TEST_F(BonsaiEngineDebugGrowTest, PlainGrowingCubesGlowMagentaWithoutModifiersAn
     EXPECT_FALSE(glowing.materials().grow->geometryModifier.empty());
 }
 
-TEST(BonsaiEngineWorker, TheEngineGoesCleanlyWithBuildsQueued) {
+TEST(BonsaiEngineWorker, AnEngineGoneWithBuildsQueuedCallsNoneOfTheirCallbacksAndDropsThemAll) {
     test::VirtualClock clock;
     test::FakeMainQueue main{clock};
+    int called = 0;
+    const auto held = std::make_shared<int>(); // one more owner per callback alive
     {
         BonsaiEngine engine(main, {});
         for (int i = 0; i < 5; ++i)
-            engine.show(seed, 20000 + i);
+            engine.show(seed, 20000 + i, std::nullopt, [&called, held] { ++called; });
     }              // joins the worker: queued builds are stale and return at once
     main.runDue(); // a result handed over before the end finds no engine
-    SUCCEED();
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 } // namespace

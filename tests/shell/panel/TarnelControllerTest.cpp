@@ -58,13 +58,17 @@ TEST_F(TarnelControllerTest, ClosingNeverShrinksTheOutlineBelowThePillItEndsAs) 
     }
 }
 
-TEST_F(TarnelControllerTest, TheUIStateOutlivesAControllerThatShowedIt) {
+TEST_F(TarnelControllerTest, AControllerGoneLeavesTheUIStateToThePanelStillShown) {
     {
         TarnelController gone{store, ui, nullptr, bed.queue, bed.files, MenuServices{}};
         gone.show();
     }
     ui.expand(TarnelUI::Tab::tasks);
+    frames(1.5);
+    EXPECT_EQ(root->tarnelFrame().size(), uiSize());
     ui.collapse();
+    frames(1.5);
+    EXPECT_EQ(root->tarnelFrame().size(), uiSize());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/model/TaskViews.hpp"
 #include "core/runtime/Observations.hpp"
+#include "support/Sanitized.hpp"
 #include "support/StoreTestBed.hpp"
 
 #include <gtest/gtest.h>
@@ -204,13 +205,15 @@ TEST_F(TarnelUITest, ATourStartedAgainTakesUpTheTourTaskAnEarlierOneLeftOpen) {
     EXPECT_EQ(store.tasks.get().size(), count + 1);
 }
 
-TEST_F(TarnelUITest, DelayedWorkDoesNothingOnceTheStateIsGone) {
+// The toast's expiry and the field's focus, still queued when the state goes: run, they would
+// touch freed memory, which only AddressSanitizer sees.
+TEST_F(TarnelUITest, SanitizedDelayedWorkTouchesNothingOnceTheStateIsGone) {
+    if (!test::sanitized) GTEST_SKIP() << "for the sanitizers' stage";
     auto other = std::make_unique<TarnelUI>(store, bed.queue);
     other->showToast("a", "b", 0, 1);
     other->expand(Tab::tasks, TarnelUI::Focus::addField);
     other.reset();
-    bed.queue.advance(2); // must not touch the destroyed object
-    SUCCEED();
+    bed.queue.advance(2);
 }
 
 } // namespace

@@ -23,7 +23,8 @@ inline Date::rep clampedTicks(double ticks) {
 }
 
 inline Date::rep ticksOfSeconds(double seconds) {
-    return clampedTicks(std::chrono::duration<double, Date::period>(std::chrono::duration<double>(seconds)).count());
+    return clampedTicks(
+        std::chrono::duration<double, Date::period>(std::chrono::duration<double>(seconds)).count());
 }
 
 } // namespace dates
@@ -34,7 +35,8 @@ inline double secondsBetween(Date from, Date to) {
     const Date::rep a = from.time_since_epoch().count();
     const Date::rep b = to.time_since_epoch().count();
     Date::rep ticks = 0;
-    if (!__builtin_sub_overflow(b, a, &ticks)) return std::chrono::duration<double>(Date::duration{ticks}).count();
+    if (!__builtin_sub_overflow(b, a, &ticks))
+        return std::chrono::duration<double>(Date::duration{ticks}).count();
     return std::chrono::duration<double>(
                std::chrono::duration<double, Date::period>(static_cast<double>(b) - static_cast<double>(a)))
         .count();
