@@ -3,10 +3,13 @@
 
 #include "app/AppDelegate.hpp"
 #include "core/runtime/Environment.hpp"
+#include "core/runtime/Result.hpp"
 #include "core/runtime/StandardError.hpp"
 #include "devtools/DeveloperLaunch.hpp"
+#include "platform/QtSetupWatch.hpp"
 #include "platform/QuitDeadline.hpp"
 #include "platform/StandardDescriptors.hpp"
+#include "platform/TerminationSignals.hpp"
 #include "platform/X11Display.hpp"
 #include "render/gl/EglContext.hpp"
 #include "shell/theme/Fonts.hpp"
@@ -14,35 +17,48 @@
 #include <QApplication>
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Why Qt could not show Vesk, if it could not: without a display it aborts, blaming its own
-// installation. A platform other than X11 asked for by name is Qt's to judge.
-std::optional<std::string> displayMissing(const vesk::EnvironmentLookup& environment) {
+// The X display Qt is to show Vesk on, as Vesk found it before Qt connects: a connection held
+// until Qt has its own (a server resets as its last client leaves, and one resetting just as Qt
+// connects refuses it), and what to say when Qt cannot connect all the same; or why there is
+// none to show on, which Qt would not say: it aborts, blaming its own installation. A platform
+// other than X11 asked for by name is Qt's to judge.
+struct Display {
+    std::unique_ptr<vesk::X11Display> held;
+    std::string cannotOpen;
+};
+
+vesk::Result<Display> lookAtDisplay(const vesk::EnvironmentLookup& environment) {
     const std::string platform = environment("QT_QPA_PLATFORM").value_or("");
-    if (!platform.empty() && !platform.starts_with("xcb")) return std::nullopt;
+    if (!platform.empty() && !platform.starts_with("xcb")) return Display{};
     const std::string display = environment("DISPLAY").value_or("");
-    if (display.empty()) return "no X display to show on: DISPLAY is not set";
-    // Before Qt connects, which would wait for a silent server for ever.
+    if (display.empty()) return vesk::Failure{"no X display to show on: DISPLAY is not set"};
     const std::string named = "the X display \"" + display + "\" named by DISPLAY";
-    switch (vesk::X11Display::answers({}, std::chrono::seconds(5))) {
+    // Before Qt connects, which would wait for a silent server for ever.
+    auto opening = vesk::X11Display::openWithin({}, std::chrono::seconds(5));
+    switch (opening.reply) {
     case vesk::X11Display::Reply::answered:
-        return std::nullopt;
+        break;
     case vesk::X11Display::Reply::refused:
-        return "cannot open " + named;
+        return vesk::Failure{"cannot open " + named};
     case vesk::X11Display::Reply::silent:
-        return named + " does not answer";
+        return vesk::Failure{named + " does not answer"};
     }
-    return std::nullopt;
+    return Display{std::move(opening.display), "cannot open " + named};
 }
 
 int startApplication(int argc, char** argv, const vesk::EnvironmentLookup& environment) {
-    if (const auto missing = displayMissing(environment)) {
-        vesk::sayOnStderr(*missing);
+    // Nothing to save before the application hears the signals itself.
+    vesk::TerminationSignals::endQuietlyMeanwhile();
+    auto display = lookAtDisplay(environment);
+    if (!display) {
+        vesk::sayOnStderr(display.reason());
         return 1;
     }
     // Pixels go to the X server over the socket, not through shared memory: with shared
@@ -53,8 +69,13 @@ int startApplication(int argc, char** argv, const vesk::EnvironmentLookup& envir
     // A large data file decodes, and the font configuration is read, while Qt sets up.
     auto ahead = vesk::AppDelegate::readDataFileAhead(environment);
     vesk::Fonts::prepare();
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
+    std::optional<QApplication> app;
+    {
+        const vesk::QtSetupWatch watch(display->cannotOpen);
+        app.emplace(argc, argv);
+    }
+    display->held.reset();
+    app->setQuitOnLastWindowClosed(false);
     vesk::AppDelegate delegate(std::vector<std::string>(argv, argv + argc), environment, std::move(ahead));
     switch (delegate.applicationDidFinishLaunching()) {
     case vesk::AppDelegate::Launch::running:
@@ -64,7 +85,7 @@ int startApplication(int argc, char** argv, const vesk::EnvironmentLookup& envir
     case vesk::AppDelegate::Launch::refused:
         return 1;
     }
-    const int ran = app.exec();
+    const int ran = QApplication::exec();
     const int status = ran != 0 ? ran : delegate.exitStatus();
     // The teardown that follows may be cut short: it ends with this status all the same.
     vesk::QuitDeadline::atLeast(status);

@@ -22,28 +22,43 @@ void onSignal(int signal) {
     errno = savedErrno;
 }
 
-} // namespace
+void endQuietly(int) {
+    ::_exit(0);
+}
 
-TerminationSignals::TerminationSignals(std::function<void(int)> received, QObject* parent)
-    : QObject(parent), received_(std::move(received)) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    readEnd_.reset(ends[0]);
-    writeEnd_.reset(ends[1]);
-    writeEnd = ends[1];
-    notifier_ = new QSocketNotifier(readEnd_.get(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+void handleWith(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = onSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : handled)
         ::sigaction(signal, &action, nullptr);
 }
 
+} // namespace
+
+void TerminationSignals::endQuietlyMeanwhile() {
+    handleWith(endQuietly);
+}
+
+TerminationSignals::TerminationSignals(std::function<void(int)> received, QObject* parent)
+    : QObject(parent), received_(std::move(received)) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // Unheard, a signal must not pass for a quit that saved.
+        handleWith(SIG_DFL);
+        return;
+    }
+    readEnd_.reset(ends[0]);
+    writeEnd_.reset(ends[1]);
+    writeEnd = ends[1];
+    notifier_ = new QSocketNotifier(readEnd_.get(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+    handleWith(onSignal);
+}
+
 TerminationSignals::~TerminationSignals() {
-    for (const int signal : handled)
-        std::signal(signal, SIG_DFL);
+    handleWith(SIG_DFL);
     // Before the pipe closes with its holders.
     writeEnd = -1;
 }

@@ -20,6 +20,10 @@ class TerminationSignals final : public QObject {
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
+    // Until an instance is made, while there is nothing to save yet, the signals end the process
+    // at once and quietly, with status 0.
+    static void endQuietlyMeanwhile();
+
   private:
     void drain();
 

@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 #include <xcb/xcb.h>
@@ -28,24 +27,27 @@ std::unique_ptr<X11Display> X11Display::open(const std::string& name) {
     return std::unique_ptr<X11Display>(new X11Display(connection, screens.data->root, true));
 }
 
-X11Display::Reply X11Display::answers(const std::string& name, std::chrono::milliseconds within) {
+X11Display::Opening X11Display::openWithin(const std::string& name, std::chrono::milliseconds within) {
     struct Outcome {
         std::mutex mutex;
         std::condition_variable done;
-        std::optional<bool> opened;
+        bool tried = false;
+        std::unique_ptr<X11Display> display;
     };
     // Shared with the thread, which a silent server keeps waiting until the process ends.
     const auto outcome = std::make_shared<Outcome>();
     std::thread([outcome, name] {
-        const bool opened = open(name) != nullptr;
+        auto display = open(name);
         const std::lock_guard lock(outcome->mutex);
-        outcome->opened = opened;
+        outcome->tried = true;
+        outcome->display = std::move(display);
         outcome->done.notify_one();
     }).detach();
     std::unique_lock lock(outcome->mutex);
-    if (!outcome->done.wait_for(lock, within, [&] { return outcome->opened.has_value(); }))
-        return Reply::silent;
-    return *outcome->opened ? Reply::answered : Reply::refused;
+    if (!outcome->done.wait_for(lock, within, [&] { return outcome->tried; }))
+        return {Reply::silent, nullptr};
+    if (!outcome->display) return {Reply::refused, nullptr};
+    return {Reply::answered, std::move(outcome->display)};
 }
 
 X11Display::X11Display(xcb_connection_t* connection, std::uint32_t root)

@@ -25,11 +25,15 @@ class X11Display {
 
     // A connection of our own; empty when no server answers at `name` (empty: $DISPLAY).
     static std::unique_ptr<X11Display> open(const std::string& name = {});
-    // Whether a server at `name` answers a connection, waiting at most `within`: one that takes
-    // the connection and never replies (a stopped or hung server, or something else listening
-    // under its name) would hold whoever connects there forever. The connection is let go.
+    // The same, waiting at most `within`: a server that takes the connection and never replies (a
+    // stopped or hung server, or something else listening under its name) would hold whoever
+    // connects there forever. The connection comes with the reply when the server answered.
     enum class Reply { answered, refused, silent };
-    static Reply answers(const std::string& name, std::chrono::milliseconds within);
+    struct Opening {
+        Reply reply;
+        std::unique_ptr<X11Display> display;
+    };
+    static Opening openWithin(const std::string& name, std::chrono::milliseconds within);
     // A connection owned by someone else (Qt), which stays theirs.
     X11Display(xcb_connection_t* connection, std::uint32_t root);
     ~X11Display();

@@ -4,7 +4,9 @@
 # and all of it gone at exit. The screen is 1600 × 900 unless $screen (set before) gives
 # another WIDTHxHEIGHT. Xvfb picks a display number no other server holds, so runs
 # side by side never meet. A run that sets compositor=none before sourcing gets none: the
-# screen shows the desktop's own colour, $desktop. Leaves $vesk, $json_check, $work, $display,
+# screen shows the desktop's own colour, $desktop. One that sets resets=yes gets a server that
+# resets whenever its last client leaves, as Xvfb does by default, and $server_runner, when set,
+# is the command the server runs under (taskset, nice). Leaves $vesk, $json_check, $work, $display,
 # $pids (add your own processes to it), fail, wait_until, start_x and what vesk_process.sh gives.
 vesk="$1"
 json_check="${2:-}"
@@ -38,7 +40,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # the server's pid in $xvfb.
 start_x() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen:-1600x900}x24" -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+    noreset=-noreset
+    [ "${resets:-}" != yes ] || noreset=""
+    ${server_runner:-} Xvfb -displayfd 3 -screen 0 "${screen:-1600x900}x24" -nolisten tcp $noreset 3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
     pids="$pids $xvfb"
     wait_until 20 "Xvfb did not start" test -s "$work/display"

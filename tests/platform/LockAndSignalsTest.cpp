@@ -132,6 +132,17 @@ TEST(TerminationSignalsTest, EachSignalReachesTheEventLoopInsteadOfEndingTheProc
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP, SIGINT}));
+
+    // Before there is anything to save, one ends the process quietly.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TerminationSignals::endQuietlyMeanwhile();
+        std::raise(SIGTERM);
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(QuitDeadlineTest, AProcessStuckAfterItsSaveEndsWithItsStatus) {
