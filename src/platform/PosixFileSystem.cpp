@@ -467,7 +467,13 @@ void PosixFileSystem::removeAbandonedTemporaries(const std::filesystem::path& pa
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folderOf(path), error)) {
         const auto writer = writerOfTemporary(entry.path().filename().string(), prefix);
-        if (writer && !isRunning(*writer) && entry.is_regular_file(error)) ::unlink(entry.path().c_str());
+        if (!writer || isRunning(*writer)) continue;
+        // Only what can be ours alone: where other accounts may write the folder, they can put a
+        // link, a file of theirs or a second name of a file of ours under such a name.
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && info.st_nlink == 1)
+            ::unlink(entry.path().c_str());
     }
 }
 

@@ -469,11 +469,17 @@ TEST(PosixFileSystemTest, OnlyTemporariesOfEndedWritersAreRemoved) {
     for (const auto& names : {removed, kept})
         for (const std::string& name : names)
             ASSERT_TRUE(files.createNew(folder / name, name, file));
+    // Under such a name, what may not be a temporary of ours: a link, a second name of a file.
+    const std::vector<std::string> lookalikes = {temporary(ended, 7), temporary(ended, 8)};
+    std::filesystem::create_symlink(folder / "data.json", folder / lookalikes[0]);
+    std::filesystem::create_hard_link(folder / "data.json", folder / lookalikes[1]);
     files.removeAbandonedTemporaries(file);
     for (const std::string& name : removed)
         EXPECT_FALSE(files.exists(folder / name)) << name;
     for (const std::string& name : kept)
         EXPECT_EQ(*files.read(folder / name), name);
+    for (const std::string& name : lookalikes)
+        EXPECT_TRUE(files.exists(folder / name)) << name;
 }
 
 TEST(GetrandomSourceTest, DrawsDifferAndStayInRange) {
