@@ -121,13 +121,14 @@ AppDelegate::Ahead AppDelegate::readDataFileAhead(const EnvironmentLookup& envir
     static PosixFileSystem files; // outlives the reading
     const auto path = dataFilePath(environment);
     Ahead ahead;
+    if (!path) return ahead;
     if (DeveloperLaunch::writesUserFiles(environment)) {
-        ahead.lock = DataFileLock::acquire(path);
+        ahead.lock = DataFileLock::acquire(*path);
         const DataFileLock::Attempt& lock = *ahead.lock;
         // Read ahead only by a Vesk that may write it: the lock held, or a file system without locks.
         if (!lock && lock.failure().status != DataFileLock::Status::noLocks) return ahead;
     }
-    ahead.reading = vesk::readDataFileAhead(path, files, SystemClock().now());
+    ahead.reading = vesk::readDataFileAhead(*path, files, SystemClock().now());
     return ahead;
 }
 
@@ -175,15 +176,19 @@ std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLooku
     AppServices& s = *services_;
     const auto files = developer_->storeFiles(s.files, s.writer);
     const auto path = Store::defaultPath(environment, files.files);
+    if (!path) {
+        sayOnStderr(path.reason() + "; not starting");
+        return Launch::refused;
+    }
     if (!files.readOnly) {
-        s.claim = DataFileClaim::settle(ahead_.lock ? std::move(*ahead_.lock) : DataFileLock::acquire(path),
-                                        path, environment("XDG_RUNTIME_DIR"), !developer_->wantsOwnProgram(),
+        s.claim = DataFileClaim::settle(ahead_.lock ? std::move(*ahead_.lock) : DataFileLock::acquire(*path),
+                                        *path, environment("XDG_RUNTIME_DIR"), !developer_->wantsOwnProgram(),
                                         s.queue, [this] { toggleTarnel(); });
         if (s.claim.outcome == DataFileClaim::Outcome::handedOver) return Launch::handedOver;
         if (s.claim.outcome == DataFileClaim::Outcome::refused) return Launch::refused;
     }
     store_ = std::make_unique<Store>(
-        path, StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher, s.random, s.calendar},
+        *path, StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher, s.random, s.calendar},
         ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
     return std::nullopt;
 }

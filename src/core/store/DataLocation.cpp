@@ -19,27 +19,28 @@ std::filesystem::path madeAbsolute(const std::filesystem::path& path) {
     return error ? path : result;
 }
 
-std::filesystem::path dataHome(const EnvironmentLookup& environment) {
+Result<std::filesystem::path> dataHome(const EnvironmentLookup& environment) {
     if (auto home = xdgHome(XdgHome::data, environment)) return *home;
-    // A relative home, or none, is taken from the current folder: the file has a place all the same.
-    const auto home = nonEmpty(environment, "HOME");
-    return madeAbsolute(std::filesystem::path(home.value_or(".")) / ".local" / "share");
+    return Failure{"no place for the data file: neither XDG_DATA_HOME nor HOME is an absolute path, and "
+                   "TARNEL_DATA is not set"};
 }
 
 } // namespace
 
-std::filesystem::path dataFilePath(const EnvironmentLookup& environment) {
+Result<std::filesystem::path> dataFilePath(const EnvironmentLookup& environment) {
     // An empty TARNEL_DATA counts as unset: as a path it names no file, and every save would fail.
     if (auto given = nonEmpty(environment, "TARNEL_DATA")) return madeAbsolute(*given);
-    return dataHome(environment) / "Vesk" / "data.json";
+    auto home = dataHome(environment);
+    if (!home) return home;
+    return *home / "Vesk" / "data.json";
 }
 
 std::filesystem::path chosenDataFile(const EnvironmentLookup& environment) {
-    const auto given = dataFilePath(environment).lexically_normal();
-    const auto fallback = dataFilePath([&](std::string_view name) {
-                              return name == "TARNEL_DATA" ? std::nullopt : environment(name);
-                          }).lexically_normal();
-    return given == fallback ? std::filesystem::path() : given;
+    const auto given = dataFilePath(environment);
+    const auto fallback = dataFilePath(
+        [&](std::string_view name) { return name == "TARNEL_DATA" ? std::nullopt : environment(name); });
+    if (!given || (fallback && given->lexically_normal() == fallback->lexically_normal())) return {};
+    return given->lexically_normal();
 }
 
 std::filesystem::path resolveDataFile(const std::filesystem::path& dataFile, const LinkCheck& follows) {
@@ -79,13 +80,13 @@ std::filesystem::path resolveDataFile(const std::filesystem::path& dataFile, con
     return path;
 }
 
-std::filesystem::path locateDataFile(const EnvironmentLookup& environment, FileSystem& files) {
+Result<std::filesystem::path> locateDataFile(const EnvironmentLookup& environment, FileSystem& files) {
     auto result = dataFilePath(environment);
-    if (nonEmpty(environment, "TARNEL_DATA")) return result;
-    const auto legacy = dataHome(environment) / "Tarnel" / "data.json";
-    if (!files.exists(result) && files.exists(legacy)) {
-        files.createDirectories(result.parent_path());
-        files.copy(files.resolve(legacy), result);
+    if (!result || nonEmpty(environment, "TARNEL_DATA")) return result;
+    const auto legacy = *dataHome(environment) / "Tarnel" / "data.json";
+    if (!files.exists(*result) && files.exists(legacy)) {
+        files.createDirectories(result->parent_path());
+        files.copy(files.resolve(legacy), *result);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "core/runtime/Environment.hpp"
 #include "core/runtime/FileSystem.hpp"
+#include "core/runtime/Result.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -9,12 +10,12 @@
 namespace vesk {
 
 // Where the data file lives: $TARNEL_DATA when it is set and not empty, otherwise
-// <data home>/Vesk/data.json, where the data home is $XDG_DATA_HOME (when absolute) or
-// ~/.local/share. A file found only at the old <data home>/Tarnel/data.json is copied to the
-// new place once; the old file stays. Errors of that copy are ignored.
-std::filesystem::path locateDataFile(const EnvironmentLookup& environment, FileSystem& files);
+// <data home>/Vesk/data.json, where the data home is xdgHome's; why not, without either.
+// A file found only at the old <data home>/Tarnel/data.json is copied to the new place once;
+// the old file stays. Errors of that copy are ignored.
+Result<std::filesystem::path> locateDataFile(const EnvironmentLookup& environment, FileSystem& files);
 // The same place, without looking for the old file.
-std::filesystem::path dataFilePath(const EnvironmentLookup& environment);
+Result<std::filesystem::path> dataFilePath(const EnvironmentLookup& environment);
 // The file $TARNEL_DATA names, made absolute, when it is not the place the file has without
 // it; empty otherwise.
 std::filesystem::path chosenDataFile(const EnvironmentLookup& environment);

@@ -48,7 +48,7 @@ class Store {
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    static std::filesystem::path defaultPath(const EnvironmentLookup& environment, FileSystem& files) {
+    static auto defaultPath(const EnvironmentLookup& environment, FileSystem& files) {
         return locateDataFile(environment, files);
     }
 

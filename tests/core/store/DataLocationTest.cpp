@@ -18,7 +18,7 @@ class DataLocationTest : public ::testing::Test {
             return found->second;
         };
     }
-    std::filesystem::path locate() { return locateDataFile(environment(), files); }
+    std::filesystem::path locate() { return locateDataFile(environment(), files).value(); }
 
     std::map<std::string, std::string> variables{{"HOME", "/home/user"}};
     test::FakeFileSystem files;
@@ -45,6 +45,12 @@ TEST_F(DataLocationTest, DataHomeFollowsXdgWhenAbsolute) {
     EXPECT_EQ(locate(), "/data/Vesk/data.json");
     variables["XDG_DATA_HOME"] = "relative/share";
     EXPECT_EQ(locate(), "/home/user/.local/share/Vesk/data.json");
+    // Nowhere else: without an absolute home there is no place but the one TARNEL_DATA gives.
+    variables["HOME"] = "home/user";
+    EXPECT_FALSE(locateDataFile(environment(), files).ok());
+    variables["TARNEL_DATA"] = "/tmp/data.json";
+    EXPECT_EQ(locate(), "/tmp/data.json");
+    EXPECT_EQ(chosenDataFile(environment()), "/tmp/data.json");
 }
 
 TEST_F(DataLocationTest, OnlyATarnelDataElsewhereThanTheDefaultIsChosen) {
