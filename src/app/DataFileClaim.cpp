@@ -50,32 +50,36 @@ DataFileClaim DataFileClaim::settle(DataFileLock::Attempt attempt, const std::fi
                                     MainQueue& queue, std::function<void()> toggle) {
     DataFileClaim claim;
     const ToggleSocket::Place place = ToggleSocket::placeFor(runtimeFolder, dataFile);
-    const std::string lockFile = DataFileLock::lockPath(dataFile).string();
-    if (!attempt) {
-        switch (attempt.failure().status) {
-        case DataFileLock::Status::noLocks:
-            break;
-        case DataFileLock::Status::heldElsewhere:
-            if (const auto& holder = attempt.failure().holder; holder && !ownVesk(*holder))
-                claim.outcome = heldByOther(*holder, lockFile, dataFile);
-            else
-                claim.outcome = handOver ? askRunning(place, dataFile) : besideRunning(dataFile);
-            return claim;
-        case DataFileLock::Status::failed:
-            sayOnStderr("the lock file " + lockFile + " cannot be taken: " + attempt.reason() +
-                        "; not starting, since another program may be writing " + dataFile.string());
-            return claim;
-        }
+    const auto lockPath = DataFileLock::lockPath(dataFile);
+    const std::string lockFile = lockPath.string();
+    const auto status = attempt ? std::nullopt : std::optional(attempt.failure().status);
+    if (status == DataFileLock::Status::noFolder) {
+        sayOnStderr("the data folder " + lockPath.parent_path().string() + " cannot be made (" +
+                    attempt.reason() + "); not starting, since nothing could be saved there");
+        return claim;
     }
     // A Vesk that answers on the file's socket is writing it, whatever the lock says: where the
-    // file system has no locks, or its lock file was taken away.
+    // file system has no locks, or its lock file was taken away or replaced (and maybe locked).
     if (place && ToggleSocket::listening(*place)) {
         claim.outcome = handOver ? askRunning(place, dataFile) : besideRunning(dataFile);
+        return claim;
+    }
+    if (status == DataFileLock::Status::heldElsewhere) {
+        if (const auto& holder = attempt.failure().holder; holder && !ownVesk(*holder))
+            claim.outcome = heldByOther(*holder, lockFile, dataFile);
+        else
+            claim.outcome = handOver ? askRunning(place, dataFile) : besideRunning(dataFile);
+        return claim;
+    }
+    if (status == DataFileLock::Status::failed) {
+        sayOnStderr("the lock file " + lockFile + " cannot be taken: " + attempt.reason() +
+                    "; not starting, since another program may be writing " + dataFile.string());
         return claim;
     }
     if (attempt) {
         claim.lock = std::move(*attempt);
         claim.lock->keepInPlace(queue);
+        claim.lock->sayWhereOthersHaveAHand();
     } else {
         sayOnStderr(lockFile + " cannot be locked on this file system (" + attempt.reason() +
                     "): running unlocked, nothing keeps a second Vesk from writing " + dataFile.string() +

@@ -2,6 +2,7 @@
 
 #include "core/runtime/MainQueue.hpp"
 #include "core/runtime/StandardError.hpp"
+#include "platform/AccountAccess.hpp"
 #include "platform/InotifyFolderWatcher.hpp"
 #include "platform/PosixFileSystem.hpp"
 
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace vesk {
 
@@ -21,8 +23,15 @@ bool meansNoLocks(int error) {
     return error == EROFS || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// Why the lock file at hand cannot be used.
+std::string reasonOf(int error) {
+    // A link is never opened (below): the system's "Too many levels of symbolic links" says less.
+    if (error == ELOOP) return "it is a symbolic link, which is not followed";
+    return std::error_code(error, std::generic_category()).message();
+}
+
 DataFileLock::NotHeld failure(int error) {
-    return {{std::error_code(error, std::generic_category()).message()},
+    return {{reasonOf(error)},
             meansNoLocks(error) ? DataFileLock::Status::noLocks : DataFileLock::Status::failed,
             std::nullopt};
 }
@@ -62,7 +71,8 @@ std::filesystem::path DataFileLock::lockPath(const std::filesystem::path& dataFi
 
 DataFileLock::Attempt DataFileLock::acquire(const std::filesystem::path& dataFile) {
     const auto path = lockPath(dataFile);
-    PosixFileSystem().createDirectories(path.parent_path());
+    if (auto made = makeFolders(path.parent_path()); !made)
+        return NotHeld{{made.reason()}, Status::noFolder, std::nullopt};
     UniqueFd fd = openLockFile(path);
     if (!fd.valid()) return failure(errno);
     if (!lockAt(fd.get())) {
@@ -90,6 +100,18 @@ void DataFileLock::keepInPlace(MainQueue& queue) {
     if (!watched) watcher_.reset();
 }
 
+void DataFileLock::sayWhereOthersHaveAHand() const {
+    struct stat info {};
+    if (::stat(path_.parent_path().c_str(), &info) == 0)
+        if (const auto hand = otherAccountsHand(info))
+            sayOnStderr("the data folder " + path_.parent_path().string() + " " + *hand +
+                        ", so another account can remove or replace the data file there");
+    if (::fstat(fd_.get(), &info) == 0)
+        if (const auto hand = otherAccountsHand(info))
+            sayOnStderr("the lock file " + path_.string() + " " + *hand +
+                        ", so another account can keep Vesk from locking it");
+}
+
 bool DataFileLock::inPlace(int fd) const {
     struct stat held {};
     struct stat there {};
@@ -102,10 +124,20 @@ void DataFileLock::retake() {
     if (!inPlace(waiting_.get())) {
         PosixFileSystem().createDirectories(path_.parent_path());
         waiting_ = openLockFile(path_);
-        if (!waiting_.valid()) return;
+        if (!waiting_.valid()) {
+            const int error = errno;
+            // Something there that cannot be locked: said once for as long as it stays, since a
+            // second `vesk` meanwhile finds this one by its socket alone.
+            struct stat there {};
+            if (::lstat(path_.c_str(), &there) == 0 && !std::exchange(unusableSaid_, true))
+                sayOnStderr(path_.string() + " was replaced by what cannot be locked (" + reasonOf(error) +
+                            "); it is made and locked again once that is gone");
+            return;
+        }
     }
     if (!lockAt(waiting_.get())) return;
     fd_ = std::move(waiting_);
+    unusableSaid_ = false;
     sayOnStderr(path_.string() + " was removed or replaced; made and locked again");
 }
 

@@ -29,6 +29,7 @@ class DataFileLock {
             heldElsewhere, // another process has it
             noLocks,       // the file system cannot lock (read-only, or without locks)
             failed,        // the lock file cannot be used: whether another holds it is unknown
+            noFolder,      // the folder it goes in cannot be made: nothing can be kept there
         };
         Status status = Status::failed;
         std::optional<LockHolder> holder; // who has it, when the system tells
@@ -46,6 +47,9 @@ class DataFileLock {
     // there (and its folder, if that went too) and locked, as soon as no one else holds it. The
     // lock file's folder is watched, so any change there has the place looked at.
     void keepInPlace(MainQueue& queue);
+    // Says on standard error when another account can take the data file or its lock away: the
+    // lock file's folder or the lock file is another account's, or every account may write it.
+    void sayWhereOthersHaveAHand() const;
 
   private:
     DataFileLock(UniqueFd fd, std::filesystem::path path);
@@ -61,6 +65,7 @@ class DataFileLock {
     MainQueue* queue_ = nullptr;
     std::unique_ptr<FolderWatcher> watcher_;
     Subscription retakeSoon_;
+    bool unusableSaid_ = false;
 };
 
 } // namespace vesk

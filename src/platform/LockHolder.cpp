@@ -1,10 +1,11 @@
 #include "platform/LockHolder.hpp"
 
+#include "platform/AccountAccess.hpp"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -72,14 +73,8 @@ std::optional<LockHolder> LockHolder::of(int fd) {
 }
 
 std::string LockHolder::describe() const {
-    std::string account = std::to_string(uid);
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        account = found->pw_name;
     return (command.empty() ? "a process" : command) + " (process " + std::to_string(pid) +
-           ") of the account " + account;
+           ") of the account " + accountName(uid);
 }
 
 } // namespace vesk

@@ -446,14 +446,22 @@ FileCreation PosixFileSystem::createNew(const std::filesystem::path& path, std::
     return Failure{reasonOf(errno)};
 }
 
-bool PosixFileSystem::createDirectories(const std::filesystem::path& folder) {
+Result<void> makeFolders(const std::filesystem::path& folder) {
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) return true;
+    if (std::filesystem::is_directory(folder, error)) return {};
     const auto parent = folder.parent_path();
-    if (!parent.empty() && parent != folder && !createDirectories(parent)) return false;
+    if (!parent.empty() && parent != folder)
+        if (auto made = makeFolders(parent); !made) return made;
     // The user's alone, whatever the umask: what Vesk keeps there is theirs.
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return std::filesystem::is_directory(folder, error);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Failure{folder.string() + ": " + reasonOf(errno)};
+    if (!std::filesystem::is_directory(folder, error))
+        return Failure{folder.string() + ": " + reasonOf(ENOTDIR)};
+    return {};
+}
+
+bool PosixFileSystem::createDirectories(const std::filesystem::path& folder) {
+    return makeFolders(folder).ok();
 }
 
 bool PosixFileSystem::exists(const std::filesystem::path& path) {

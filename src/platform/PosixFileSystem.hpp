@@ -33,6 +33,10 @@ class PosixFileSystem final : public FileSystem {
     std::optional<std::uint64_t> freeBytes(const std::filesystem::path& folder) override;
 };
 
+// Makes `folder` and those it is in, each the user's alone; why not, naming the one that could
+// not be made.
+Result<void> makeFolders(const std::filesystem::path& folder);
+
 // The file `path` names, as resolveDataFile finds it, following only the links that no other
 // account can have planted: the user's or root's, in a folder of the user's or root's, and not
 // onto another account's file.

@@ -1,10 +1,12 @@
 #!/bin/sh
 # The real vesk, run by a user ("nobody"), among files another account (uid 4242) has its hands
-# on: a new data folder and file are the user's alone under umask 022; in a data folder every
-# account may write, a data file the other account swaps in is no model for the copy aside or
-# the file saved after it, and the temporary names it plants do not block the saves; its link in
-# /tmp is not followed; a named pipe at start or swapped in never hangs Vesk; a document nested
-# 100,000 levels deep is copied aside, not a crash.
+# on: a new data folder and file are the user's alone under umask 022; a home where none can be
+# made is refused, naming why; in a data folder the other account made, open to every account,
+# which is said, its files under temporary names are left alone, a data file it swaps in is no
+# model for the copy aside or the file saved after it, the temporary names it plants do not
+# block the saves, and with the lock file swapped for its link a second vesk still opens the
+# running one; its link in /tmp is not followed; a named pipe at start or swapped in never hangs
+# Vesk; a document nested 100,000 levels deep is copied aside, not a crash.
 set -eu
 [ "$(id -u)" -eq 0 ] || { echo "skipped: a second account needs root"; exit 77; }
 . "$(dirname "$0")/x_session.sh"
@@ -47,17 +49,34 @@ quit fresh
     fail "fresh: the data file is $(access "$XDG_DATA_HOME/Vesk/data.json")"
 umask 077
 
-# A data folder every account may write. The other account plants temporary names of the
-# running vesk's, then swaps its own data.json in, open to all, in place of the user's, which it
-# cannot read. The copy of what the merge removes and the file saved after it are the user's
-# alone, said once; the saves go through.
+# A home where no data folder can be made.
+mkdir -m 555 "$user/locked"
+chown nobody:nogroup "$user/locked"
+set +e
+env -u XDG_DATA_HOME HOME="$user/locked" "$vesk" > "$work/locked.out" 2> "$work/locked.err"
+status=$?
+set -e
+said locked "the data folder $user/locked/.local/share/Vesk cannot be made ($user/locked/.local: Permission denied)" &&
+    [ "$status" -eq 1 ] || fail "locked: status $status: $seen"
+
+# A data folder the other account made, which every account may write. Its file and link
+# under temporary names of an ended vesk stay. It plants temporary names of the running vesk's,
+# then swaps its own data.json in, open to all, in place of the user's, which it cannot read. The
+# copy of what the merge removes and the file saved after it are the user's alone, said once;
+# the saves go through.
 export TARNEL_DATA="$work/shared/data.json"
 mkdir -m 777 "$work/shared"
-chown nobody:nogroup "$work/shared"
+chown 4242:4242 "$work/shared"
 printf '%s' "$two_tasks" > "$TARNEL_DATA"
 chown nobody:nogroup "$TARNEL_DATA"
 chmod 600 "$TARNEL_DATA"
+ended=$(sh -c 'echo $$')
+theirs="$work/shared/.data.json.tmp-$ended"
+other sh -c "echo theirs > '$theirs-1'; ln -s data.json '$theirs-2'"
 launch shared
+[ -f "$theirs-1" ] && [ -L "$theirs-2" ] || fail "shared: the other account's temporary names were removed"
+said shared "the data folder $work/shared belongs to the account 4242, so another account can remove or replace the data file there" ||
+    fail "shared: the other account's folder was not said: $seen"
 other /usr/bin/python3 - "$TARNEL_DATA" "$vpid" "$empty" <<'PY'
 import os, sys
 path, pid, empty = sys.argv[1:]
@@ -75,6 +94,16 @@ copy=$(ls "$TARNEL_DATA".before-merge-*)
 if other cat "$copy" > /dev/null 2>&1; then fail "shared: the other account reads the copy aside"; fi
 said shared "$TARNEL_DATA can be written by every account, so the files Vesk writes beside it and in its place are yours alone" ||
     fail "shared: the file open to all was not said"
+# The lock file swapped for the other account's link: said, and a second vesk opens this one.
+other sh -c "ln -s /nowhere '$work/shared/planted' && mv -T '$work/shared/planted' '$TARNEL_DATA.lock'"
+wait_until 20 "shared: the replaced lock file was not said" said shared \
+    "$TARNEL_DATA.lock was replaced by what cannot be locked (it is a symbolic link, which is not followed)"
+set +e
+"$vesk" > "$work/second.out" 2> "$work/second.err"
+status=$?
+set -e
+[ "$status" -eq 0 ] && [ ! -s "$work/second.err" ] || fail "shared: a second vesk ended with $status: $(cat "$work/second.err")"
+opened "shared: a second vesk"
 quit shared
 [ "$(access "$TARNEL_DATA")" = "600 nobody" ] || fail "shared: the saved file is $(access "$TARNEL_DATA")"
 [ "$(grep -c "yours alone" "$work/shared.err")" -eq 1 ] || fail "shared: not said once: $(cat "$work/shared.err")"

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/sysmacros.h>
@@ -62,9 +63,14 @@ TEST(DataFileLockTest, ALockFileThatCannotBeUsedRefusesWithTheReason) {
     std::filesystem::create_symlink(folder / "elsewhere", DataFileLock::lockPath(data));
     const auto linked = DataFileLock::acquire(data);
     EXPECT_EQ(linked.failure().status, Status::failed);
-    EXPECT_EQ(linked.reason(), "Too many levels of symbolic links");
+    EXPECT_EQ(linked.reason(), "it is a symbolic link, which is not followed");
     EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
     std::filesystem::remove(DataFileLock::lockPath(data));
+    // No folder for it: the one that cannot be made is named.
+    std::ofstream(folder / "plain").close();
+    const auto unmade = DataFileLock::acquire(folder / "plain" / "Vesk" / "data.json");
+    EXPECT_EQ(unmade.failure().status, Status::noFolder);
+    EXPECT_EQ(unmade.reason(), (folder / "plain").string() + ": Not a directory");
 
     if (::geteuid() != 0) return;
     // What a `sudo vesk` leaves, met by the user: unreadable, it refuses; readable, it locks.
