@@ -53,8 +53,9 @@ DataFileClaim DataFileClaim::settle(DataFileLock::Attempt attempt, const std::fi
     const auto lockPath = DataFileLock::lockPath(dataFile);
     const std::string lockFile = lockPath.string();
     const auto status = attempt ? std::nullopt : std::optional(attempt.failure().status);
-    if (status == DataFileLock::Status::noFolder) {
-        sayOnStderr("the data folder " + lockPath.parent_path().string() + " cannot be made (" +
+    if (status == DataFileLock::Status::noFolder || status == DataFileLock::Status::folderLocked) {
+        sayOnStderr("the data folder " + lockPath.parent_path().string() + " cannot be " +
+                    (status == DataFileLock::Status::noFolder ? "made" : "written") + " (" +
                     attempt.reason() + "); not starting, since nothing could be saved there");
         return claim;
     }

@@ -17,12 +17,22 @@
 #include <QApplication>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The real process environment, read here alone and handed to what needs it.
+vesk::EnvironmentLookup processEnvironment() {
+    return [](std::string_view name) -> std::optional<std::string> {
+        const char* value = std::getenv(std::string(name).c_str());
+        if (!value) return std::nullopt;
+        return std::string(value);
+    };
+}
 
 // The X display Qt is to show Vesk on, as Vesk found it before Qt connects: a connection held
 // until Qt has its own (a server resets as its last client leaves, and one resetting just as Qt
@@ -101,7 +111,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     vesk::gl::EglContext::preferFewSoftwareThreads();
     // Read here alone, and handed to whatever needs it.
-    const vesk::EnvironmentLookup environment = vesk::processEnvironment();
+    const vesk::EnvironmentLookup environment = processEnvironment();
     if (const auto status = vesk::DeveloperLaunch::takeOver(argc, argv, environment)) return *status;
     return startApplication(argc, argv, environment);
 }

@@ -74,7 +74,13 @@ DataFileLock::Attempt DataFileLock::acquire(const std::filesystem::path& dataFil
     if (auto made = makeFolders(path.parent_path()); !made)
         return NotHeld{{made.reason()}, Status::noFolder, std::nullopt};
     UniqueFd fd = openLockFile(path);
-    if (!fd.valid()) return failure(errno);
+    if (!fd.valid()) {
+        const int error = errno;
+        struct stat there {};
+        if (error == EACCES && ::lstat(path.c_str(), &there) != 0 && errno == ENOENT)
+            return NotHeld{{reasonOf(error)}, Status::folderLocked, std::nullopt};
+        return failure(error);
+    }
     if (!lockAt(fd.get())) {
         if (errno == EWOULDBLOCK) return NotHeld{{}, Status::heldElsewhere, LockHolder::of(fd.get())};
         return failure(errno);

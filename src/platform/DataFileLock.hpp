@@ -30,6 +30,7 @@ class DataFileLock {
             noLocks,       // the file system cannot lock (read-only, or without locks)
             failed,        // the lock file cannot be used: whether another holds it is unknown
             noFolder,      // the folder it goes in cannot be made: nothing can be kept there
+            folderLocked,  // nor written, where the lock file is not there yet
         };
         Status status = Status::failed;
         std::optional<LockHolder> holder; // who has it, when the system tells

@@ -58,6 +58,14 @@ status=$?
 set -e
 said locked "the data folder $user/locked/.local/share/Vesk cannot be made ($user/locked/.local: Permission denied)" &&
     [ "$status" -eq 1 ] || fail "locked: status $status: $seen"
+# A data folder there already, which may not be written: that is what is named.
+mkdir -p -m 555 "$user/locked/data"
+set +e
+TARNEL_DATA="$user/locked/data/data.json" "$vesk" > "$work/unwritable.out" 2> "$work/unwritable.err"
+status=$?
+set -e
+said unwritable "the data folder $user/locked/data cannot be written (Permission denied)" &&
+    [ "$status" -eq 1 ] || fail "unwritable: status $status: $seen"
 
 # A data folder the other account made, which every account may write. Its file and link
 # under temporary names of an ended vesk stay. It plants temporary names of the running vesk's,

@@ -1,7 +1,5 @@
 #include "core/runtime/Environment.hpp"
 
-#include <cstdlib>
-
 namespace vesk {
 
 namespace {
@@ -14,14 +12,6 @@ std::optional<std::filesystem::path> absoluteFolder(const EnvironmentLookup& env
 }
 
 } // namespace
-
-EnvironmentLookup processEnvironment() {
-    return [](std::string_view name) -> std::optional<std::string> {
-        const char* value = std::getenv(std::string(name).c_str());
-        if (!value) return std::nullopt;
-        return std::string(value);
-    };
-}
 
 std::optional<std::filesystem::path> xdgHome(XdgHome which, const EnvironmentLookup& environment) {
     const bool data = which == XdgHome::data;

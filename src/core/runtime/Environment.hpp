@@ -9,11 +9,9 @@
 namespace vesk {
 
 // Reads one variable of the process environment; nothing when it is not set. Every variable
-// Vesk reads goes through one of these, and README.md lists each with what it does.
+// Vesk reads goes through one of these, which main reads the real environment with and hands
+// to what needs it, and README.md lists each with what it does.
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
-
-// The real process environment.
-EnvironmentLookup processEnvironment();
 
 // The user's base folders of the XDG rules.
 enum class XdgHome { data, config };
