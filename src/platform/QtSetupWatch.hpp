@@ -14,13 +14,11 @@ class QtSetupWatch {
   public:
     explicit QtSetupWatch(std::string cannotConnect);
     ~QtSetupWatch();
-    QtSetupWatch(const QtSetupWatch&) = delete;
-    QtSetupWatch& operator=(const QtSetupWatch&) = delete;
 
     struct Held;
 
   private:
-    std::unique_ptr<Held> held_;
+    std::unique_ptr<Held> held_; // neither copied nor moved: its messages wait for this one
 };
 
 } // namespace vesk
