@@ -37,10 +37,18 @@ class XvfbServer {
         ::close(fds[0]);
         if (!number.empty()) name_ = ":" + number;
     }
+    // A server that hangs in its own handler of the stop signal (seen once, on a busy machine)
+    // is killed after a while, not waited on for ever.
     ~XvfbServer() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         int status = 0;
+        for (int tenth = 0; tenth < 100; ++tenth) {
+            const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+            if (ended == pid_ || (ended < 0 && errno != EINTR)) return;
+            ::usleep(100000);
+        }
+        ::kill(pid_, SIGKILL);
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
     }
