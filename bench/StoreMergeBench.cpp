@@ -4,8 +4,8 @@
 #include "core/model/DocumentCoding.hpp"
 #include "support/StoreTestBed.hpp"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 
 namespace vesk {
@@ -66,40 +66,41 @@ void BM_MergeOutsideEdit(benchmark::State& state) {
 BENCHMARK(BM_MergeOutsideEdit)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 // An edit of the 20,000-task document that names the state it read (the revision carried back):
-// another program renames the first task. With `conflict`, the app renamed the same task since,
-// so the document as it stood is kept beside the file before the merge.
+// another program renames one more task each time, writing from what it wrote last. With
+// `conflict`, the app renamed the same task since, so the document as it stood is kept beside the
+// file before the merge.
 void BM_MergeEditNamingItsState(benchmark::State& state) {
     const bool conflict = state.range(0) != 0;
     test::StoreTestBed bed;
     bed.files.put(bed.path, document(20000, false, "First"));
     Store& store = bed.open();
-    const UUID first = store.tasks.get().front().id;
-    std::string title = "Saved";
-    store.update(first, [&](TaskItem& task) { task.title = title; });
+    store.update(store.tasks.get().front().id, [](TaskItem& task) { task.title = "Saved"; });
     store.saveNow();
 
-    int round = 0;
+    std::size_t round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::string bytes = *bed.files.contents(bed.path); // what the other program read
-        if (conflict)
-            store.update(first, [&](TaskItem& task) { task.title = "Mine " + std::to_string(round); });
+        const std::size_t at = 1 + round % (store.tasks.get().size() - 1);
+        const TaskItem& task = store.tasks.get()[at];
+        const std::string title = task.title;
         const std::string theirs = "Theirs " + std::to_string(round++);
+        std::string bytes = *bed.files.contents(bed.path); // what the other program read
+        if (conflict) store.update(task.id, [&](TaskItem& mine) { mine.title = "Mine " + theirs; });
         bytes.replace(bytes.find("\"" + title + "\""), title.size() + 2, "\"" + theirs + "\"");
-        title = theirs;
         state.ResumeTiming();
         bed.files.put(bed.path, bytes);
         bed.watcher.fire();
         bed.queue.advance(0.3);
         state.PauseTiming();
+        if (store.tasks.get()[at].title != theirs) state.SkipWithError("the edit was not taken");
         bed.queue.advance(0.4); // the save the merge scheduled
         state.ResumeTiming();
     }
-    if (store.tasks.get().front().title != title) state.SkipWithError("the edit was not taken");
     const auto files = bed.files.filesIn(bed.path.parent_path());
-    state.counters["copies"] = static_cast<double>(std::count_if(files.begin(), files.end(), [](const auto& file) {
-        return file.filename().string().find("before-merge") != std::string::npos;
-    }));
+    state.counters["copies"] =
+        static_cast<double>(std::count_if(files.begin(), files.end(), [](const auto& file) {
+            return file.filename().string().find("before-merge") != std::string::npos;
+        }));
 }
 BENCHMARK(BM_MergeEditNamingItsState)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -32,7 +32,7 @@ DataFile::DataFile(std::filesystem::path path, StoreEnvironment environment, Con
               std::move(content.merge)),
       displaced_(env_.files, env_.clock, copies_, target_,
                  [this](const std::string& bytes, const FileWriter::Bytes& base) {
-                     return intake_.take(bytes, base);
+                     return intake_.take(share(bytes), base);
                  }) {
     // What a save killed halfway in an earlier run left in the user's folder.
     env_.files.removeAbandonedTemporaries(target_);
@@ -326,7 +326,7 @@ DataFile::FileCondition DataFile::lookAtFile() {
                     [&](const Writing& own) { return *own.bytes == *read; }))
         return condition_ = FileCondition::known;
     auto bytes = share(std::move(*read));
-    const MergeOutcome merged = intake_.take(*bytes);
+    const MergeOutcome merged = intake_.take(bytes);
     // Tried again at the next look.
     if (merged.status == MergeOutcome::Status::deferred) return condition_ = FileCondition::unmerged;
     // Remembered even when it does not decode, so that the same content is not tried again.

@@ -14,13 +14,16 @@ using Document = std::shared_ptr<const MergeDocument>;
 
 // A state an edit may have started from, with the repairs the store made when it took it in;
 // nothing unless it holds every list and task, as only those tell what an edit changed.
-Document decodeBase(const FileWriter::Bytes& bytes, Date now) {
+Document decodeBase(const FileWriter::Bytes& bytes, Date now, DecodedStates& decoded) {
+    if (Document known = decoded.find(bytes)) return known;
     auto document = decodeMergeDocument(*bytes, now);
     if (!document || !document->whole()) return nullptr;
     ListsAndTasks& parts = document->listsAndTasks;
     partRepeatedIDs(&*parts.lists, &*parts.tasks, {});
     placeLostTasks(*parts.tasks, *parts.lists);
-    return std::make_shared<const MergeDocument>(std::move(*document));
+    Document base = std::make_shared<const MergeDocument>(std::move(*document));
+    decoded.keep(bytes, base);
+    return base;
 }
 
 // The edit's lists, or none where it leaves them alone: an empty "lists" does, as a missing one.
@@ -89,20 +92,22 @@ bool buildsOn(const ListsAndTasks& edit, const MergeDocument& taken, const Merge
 // The state the edit names, held by the store under its revision, or the latest document other
 // programs wrote from it that the edit builds on; nothing when that state is forgotten.
 std::optional<EditBase> namedBase(const ListsAndTasks& edit,
-                                  const std::vector<RememberedStates::Named>& named, Date now) {
+                                  const std::vector<RememberedStates::Named>& named, DecodedStates& decoded,
+                                  Date now) {
     const auto root = std::find_if(named.begin(), named.end(), [](const auto& state) { return state.held; });
     if (root == named.end()) return std::nullopt;
     EditBase base;
     base.bytes = root->bytes;
-    base.document = decodeBase(root->bytes, now);
+    base.document = decodeBase(root->bytes, now, decoded);
     base.named = true;
     if (!base.document) return std::nullopt;
     for (auto later = named.rbegin(); later->bytes != root->bytes; ++later) {
-        Document taken = later->held ? nullptr : decodeBase(later->bytes, now);
+        Document taken = later->held ? nullptr : decodeBase(later->bytes, now, decoded);
         if (!taken) continue;
         if (buildsOn(edit, *taken, *base.document)) {
             base.bytes = later->bytes;
             base.document = std::move(taken);
+            base.earlierWrite = true;
             return base;
         }
         base.otherWriters.push_back(std::move(taken));
@@ -142,11 +147,12 @@ std::size_t differences(const std::vector<Item>* edited, const std::vector<Item>
 
 // Of the candidates, the one the edit differs least from, the first among equals; no base when
 // none decodes.
-EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::Bytes>& candidates, Date now) {
+EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::Bytes>& candidates,
+                     DecodedStates& decoded, Date now) {
     EditBase best;
     std::size_t fewest = 0;
     for (const FileWriter::Bytes& candidate : candidates) {
-        Document document = decodeBase(candidate, now);
+        Document document = decodeBase(candidate, now, decoded);
         if (!document) continue;
         const ListsAndTasks& parts = document->listsAndTasks;
         const std::size_t count =
@@ -202,7 +208,7 @@ EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date no
     std::vector<RememberedStates::Named> named;
     for (const std::string* revision : {&edit.revision, &edit.mergedFrom})
         if (named = bases.states.named(*revision); !named.empty()) break;
-    if (auto base = namedBase(edit, named, now)) return std::move(*base);
+    if (auto base = namedBase(edit, named, bases.decoded, now)) return std::move(*base);
     // A guess, among what the edit names if the state itself is forgotten, then the recent states.
     std::vector<FileWriter::Bytes> candidates;
     const auto add = [&](const FileWriter::Bytes& state) {
@@ -214,7 +220,7 @@ EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date no
     add(bases.preferred);
     for (const FileWriter::Bytes& state : bases.states.recent())
         add(state);
-    return guessedBase(edit, candidates, now);
+    return guessedBase(edit, candidates, bases.decoded, now);
 }
 
 std::vector<std::string> guessedLoss(const GuessedChanges& changes, const RememberedStates& states,

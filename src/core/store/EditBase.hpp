@@ -2,6 +2,7 @@
 
 #include "core/model/TaskModels.hpp"
 #include "core/runtime/FileWriter.hpp"
+#include "core/store/DecodedStates.hpp"
 #include "core/store/MergeDocument.hpp"
 #include "core/store/RememberedStates.hpp"
 #include "core/time/Date.hpp"
@@ -21,6 +22,9 @@ struct EditBase {
     std::shared_ptr<const MergeDocument> document;
     // Named by the edit's revision (or by the other Vesk's state it took in last), not guessed.
     bool named = false;
+    // Another program's document written from that state, which the edit builds on (its writer's
+    // earlier write), rather than the state itself.
+    bool earlierWrite = false;
     // Whole documents other programs wrote from the same named state, which the store took in and
     // the edit does not build on: the store holds their changes, which the edit may take away.
     std::vector<std::shared_ptr<const MergeDocument>> otherWriters;
@@ -43,9 +47,11 @@ struct GuessedChanges {
 };
 
 // The states an edit may have started from: those it names, else the recent ones, `preferred`
-// (when known) first.
+// (when known) first; those decoded lately; and the edit's own bytes, as remembered once taken in.
 struct EditBases {
     const RememberedStates& states;
+    DecodedStates& decoded;
+    FileWriter::Bytes edit;
     FileWriter::Bytes preferred;
 };
 

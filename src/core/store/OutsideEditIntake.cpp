@@ -38,28 +38,27 @@ OutsideEditIntake::OutsideEditIntake(const std::filesystem::path& file, const st
     : file_(file), target_(target), copies_(copies), states_(states), schedule_(schedule),
       encode_(std::move(encode)), merge_(std::move(merge)) {}
 
-MergeOutcome OutsideEditIntake::take(const std::string& bytes, const FileWriter::Bytes& preferred) {
+MergeOutcome OutsideEditIntake::take(FileWriter::Bytes bytes, const FileWriter::Bytes& preferred) {
     // The very bytes of a state it knows: nothing to merge.
-    if (const FileWriter::Bytes earlier = states_.holding(bytes)) {
+    if (const FileWriter::Bytes earlier = states_.holding(*bytes)) {
         const bool putBack = earlier != states_.newest();
         if (putBack) earlierStatePutBack();
         return {MergeOutcome::Status::merged, putBack, false};
     }
     std::string failure;
-    const MergeOutcome outcome = merge_(bytes, EditBases{states_, preferred}, [&](const MergeLoss& loss) {
-        return keepBefore(loss, bytes, failure);
-    });
+    const MergeOutcome outcome =
+        merge_(*bytes, EditBases{states_, decoded_, bytes, preferred},
+               [&](const MergeLoss& loss) { return keepBefore(loss, *bytes, failure); });
     switch (outcome.status) {
     case MergeOutcome::Status::merged:
         if (outcome.earlierState) earlierStatePutBack();
         if (outcome.whole) {
             // What its writer writes next may start from it: an editor writing twice, or the
             // other Vesk.
-            auto document = std::make_shared<const std::string>(bytes);
             if (outcome.foreign)
-                states_.rememberHeld({outcome.revision, outcome.revision}, std::move(document));
+                states_.rememberHeld({outcome.revision, outcome.revision}, std::move(bytes));
             else
-                states_.rememberTakenIn(outcome.revision, std::move(document));
+                states_.rememberTakenIn(outcome.revision, std::move(bytes), outcome.earlierWrite);
         }
         if (outcome.needsSave) schedule_.soon();
         break;

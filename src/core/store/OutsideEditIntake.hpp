@@ -34,6 +34,9 @@ struct MergeOutcome {
     std::string revision{};
     bool foreign = false;
     bool whole = false;
+    // The earlier write of the same program's that the edit builds on: what it replaces among
+    // the documents remembered.
+    FileWriter::Bytes earlierWrite{};
 };
 
 // What the store's merge takes away, kept beside the file before anything changes; false when no
@@ -65,7 +68,7 @@ class OutsideEditIntake {
 
     // Takes another program's document in, `preferred` (when known) the likeliest start of an
     // edit that names none; a save follows where the file lacks what the store holds.
-    MergeOutcome take(const std::string& bytes, const FileWriter::Bytes& preferred = nullptr);
+    MergeOutcome take(FileWriter::Bytes bytes, const FileWriter::Bytes& preferred = nullptr);
 
   private:
     // A state Vesk wrote or took in before, put back whole: changes nothing, and the newer one is
@@ -79,6 +82,7 @@ class OutsideEditIntake {
     const std::filesystem::path& target_;
     CopiesAside& copies_;
     RememberedStates& states_;
+    DecodedStates decoded_;
     SaveSchedule& schedule_;
     Encode encode_;
     MergeEdit merge_;

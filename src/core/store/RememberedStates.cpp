@@ -31,7 +31,15 @@ void RememberedStates::rememberHeld(DocumentNames names, FileWriter::Bytes docum
     held_ = std::move(names);
 }
 
-void RememberedStates::rememberTakenIn(std::string revision, FileWriter::Bytes document) {
+void RememberedStates::rememberTakenIn(std::string revision, FileWriter::Bytes document,
+                                       const FileWriter::Bytes& earlierWrite) {
+    const auto replaced = std::find_if(states_.begin(), states_.end(), [&](const State& state) {
+        return !state.held && state.bytes == earlierWrite;
+    });
+    if (earlierWrite && replaced != states_.end()) {
+        bytes_ -= replaced->bytes->size();
+        states_.erase(replaced);
+    }
     remember({std::move(revision), std::move(document), false});
 }
 

@@ -28,7 +28,10 @@ class RememberedStates {
     void rememberHeld(DocumentNames names, FileWriter::Bytes document);
     // Another program's whole document the store took in, written from the state `revision`
     // names (empty for one that names none): what that program writes next may start from it.
-    void rememberTakenIn(std::string revision, FileWriter::Bytes document);
+    // It replaces `earlierWrite`, the same program's document it was written after, so that an
+    // editor writing all day from one buffer never pushes the state it names out.
+    void rememberTakenIn(std::string revision, FileWriter::Bytes document,
+                         const FileWriter::Bytes& earlierWrite = nullptr);
     // The revision of the state the store last wrote or took in whole, and the last state of
     // another Vesk's it took in, which its saves name.
     const DocumentNames& held() const { return held_; }

@@ -106,6 +106,12 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
         !(edit->rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
           allWrittenAlike(sessions.get(), edit->rest->sessions));
+    outcome.earlierWrite = base.earlierWrite ? base.bytes : nullptr;
+    if (outcome.whole) {
+        // What its writer writes next most likely builds on: decoded as a start is.
+        placeLostTasks(*parts.tasks, *parts.lists);
+        bases.decoded.keep(bases.edit, std::make_shared<const MergeDocument>(std::move(*edit)));
+    }
     return outcome;
 }
 

@@ -35,6 +35,14 @@ TEST(RememberedStatesTest, StatesAreFoundByRevisionOrByTheirExactBytes) {
     states.rememberHeld({"", "other"}, bytes("{}"));
     EXPECT_EQ(states.held(), (DocumentNames{"", "other"}));
     EXPECT_EQ(states.newestSize(), 2u);
+
+    // The editor writes again from its buffer: its newer write replaces its earlier one, so that
+    // writing all day never pushes out the state it names.
+    const auto again = bytes("{\"a\":6}");
+    states.rememberTakenIn("r1", again, editorsWrite);
+    const auto after = states.named("r1");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(after[0].bytes == first && after[1].bytes == again);
 }
 
 TEST(RememberedStatesTest, OldestGoBeyondTheBudgetAndTheNewestStaysWhateverItsSize) {
