@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -129,16 +130,26 @@ bool changesStand(const TaskItem& mine, const TaskItem* read, const std::optiona
     return stand;
 }
 
-// Whether a copy beside the file holds the task as it was.
-bool taskKept(const test::StoreTestBed& bed, const TaskItem& task) {
+// Whether a copy beside the file holds a task that `holds` accepts; with `said`, a copy standard
+// error names.
+bool keptBeside(const test::StoreTestBed& bed, const std::function<bool(const TaskItem&)>& holds,
+                const std::string* said = nullptr) {
     for (const auto& path : bed.files.filesIn(bed.path.parent_path())) {
-        if (path == bed.path) continue;
+        if (path == bed.path || (said && said->find(path.string()) == std::string::npos)) continue;
         const auto copy = decodeSnapshot(*bed.files.contents(path), bed.clock.now());
-        if (!copy) continue;
-        for (const TaskItem& kept : copy->tasks)
-            if (kept.id == task.id && changesStand(task, nullptr, kept)) return true;
+        if (copy && std::any_of(copy->tasks.begin(), copy->tasks.end(), holds)) return true;
     }
     return false;
+}
+
+// A store of four saved tasks, the last a subtask of the first when `subtask`; their ids.
+std::vector<UUID> fourSavedTasks(test::StoreTestBed& bed, Store& store, bool subtask) {
+    std::vector<UUID> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(*store.addTask("task " + std::to_string(i),
+                                     subtask && i == 3 ? std::optional(ids[0]) : std::nullopt));
+    bed.queue.advance(0.4);
+    return ids;
 }
 
 // Whether every change the edit made since `read` stands in the store: a task it added, removed
@@ -178,11 +189,7 @@ bool editStands(const Store& store, const std::vector<TaskItem>& read, const std
 void staleCopyWrittenBack(const std::string& bytes) {
     test::StoreTestBed bed;
     Store& store = bed.open();
-    std::vector<UUID> ids;
-    for (int i = 0; i < 4; ++i)
-        ids.push_back(
-            *store.addTask("task " + std::to_string(i), i == 3 ? std::optional(ids[0]) : std::nullopt));
-    bed.queue.advance(0.4);
+    const std::vector<UUID> ids = fourSavedTasks(bed, store, true);
     const std::string read = *bed.files.contents(bed.path);
     std::size_t at = 0;
     const auto next = [&] { return static_cast<unsigned char>(bytes[at++]); };
@@ -247,7 +254,11 @@ void staleCopyWrittenBack(const std::string& bytes) {
                                       [&](const TaskItem& task) { return task.id == mine.id; });
         if (!changesStand(mine, was == readTasks.end() ? nullptr : &*was,
                           taskWithID(store.tasks.get(), mine.id)))
-            fuzz::require(taskKept(bed, mine), "a change of the app's was undone without a copy");
+            fuzz::require(keptBeside(bed,
+                                     [&](const TaskItem& kept) {
+                                         return kept.id == mine.id && changesStand(mine, nullptr, kept);
+                                     }),
+                          "a change of the app's was undone without a copy");
     }
     if (revision == Revision::kept)
         fuzz::require(editStands(store, readTasks, edit->tasks),
@@ -267,18 +278,6 @@ const std::string& textOf(const TaskItem& task, bool notes) {
     return notes ? task.notes : task.title;
 }
 
-// Whether a copy beside the file holds the task with that text, and standard error names the copy.
-bool keptAndSaid(const test::StoreTestBed& bed, const TextChange& change, const std::string& said) {
-    for (const auto& path : bed.files.filesIn(bed.path.parent_path())) {
-        if (path == bed.path) continue;
-        const auto copy = decodeSnapshot(*bed.files.contents(path), bed.clock.now());
-        if (!copy || said.find(path.string()) == std::string::npos) continue;
-        for (const TaskItem& task : copy->tasks)
-            if (task.id == change.task && textOf(task, change.notes) == change.value) return true;
-    }
-    return false;
-}
-
 // Several programs read one saved state and write their copies back one after another, each with
 // changes of its own and some the same in all (one tool run twice), naming the state or not; the
 // app changes tasks between them. Every change that nothing which saw it changed again stands, or
@@ -286,10 +285,7 @@ bool keptAndSaid(const test::StoreTestBed& bed, const TextChange& change, const 
 void severalWritersFromOneState(const std::string& bytes) {
     test::StoreTestBed bed;
     Store& store = bed.open();
-    std::vector<UUID> ids;
-    for (int i = 0; i < 4; ++i)
-        ids.push_back(*store.addTask("task " + std::to_string(i)));
-    bed.queue.advance(0.4);
+    const std::vector<UUID> ids = fourSavedTasks(bed, store, false);
     const std::string read = *bed.files.contents(bed.path);
     std::size_t at = 0;
     const auto next = [&] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0u; };
@@ -349,7 +345,14 @@ void severalWritersFromOneState(const std::string& bytes) {
         if (changedAgain) continue;
         const auto now = taskWithID(store.tasks.get(), change.task);
         if (now && textOf(*now, change.notes) == change.value) continue;
-        fuzz::require(keptAndSaid(bed, change, said.str()), "a change was lost without a copy and a line");
+        const std::string log = said.str();
+        fuzz::require(keptBeside(
+                          bed,
+                          [&](const TaskItem& kept) {
+                              return kept.id == change.task && textOf(kept, change.notes) == change.value;
+                          },
+                          &log),
+                      "a change was lost without a copy and a line");
     }
     requireConsistent(bed, store);
 }

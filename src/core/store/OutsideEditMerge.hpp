@@ -28,14 +28,11 @@ struct MergeLoss {
     // Keys the edit gives twice in one object, whose earlier values reading it dropped.
     std::vector<std::string> keysGivenTwice{};
 
-    bool any() const {
-        return tasks > 0 || lists > 0 || !ofVesk.empty() || !ofOtherWriters.empty() || !guessed.empty() ||
-               !keysGivenTwice.empty();
-    }
     // Whether it takes away anything the store held.
     bool ofStore() const {
         return tasks > 0 || lists > 0 || !ofVesk.empty() || !ofOtherWriters.empty() || !guessed.empty();
     }
+    bool any() const { return ofStore() || !keysGivenTwice.empty(); }
 };
 
 // The store's lists and tasks with an outside edit merged in: what the edit changed since its

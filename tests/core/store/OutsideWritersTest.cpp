@@ -65,6 +65,22 @@ class Writers : public test::StoreTestBed {
     }
 };
 
+// Two programs read one saved state, the app changes a task meanwhile; each writes its own title,
+// and where `commonTags`, the same tag on every task, as one tool run twice does.
+void twoWritersFromOneRead(Writers& w, bool commonTags) {
+    w.start({"a", "b", "c"});
+    w.inApp("c", [](TaskItem& task) { task.starred = true; });
+    const std::string read = w.file();
+    w.inApp("c", [](TaskItem& task) { task.notes = "app"; });
+    for (const auto& [title, by] : {std::pair{"a", "first"}, std::pair{"b", "second"}}) {
+        json document = Writers::changed(read, title, "title", std::string(title) + " by " + by);
+        if (commonTags)
+            for (json& task : document["tasks"])
+                task["tags"] = json::array({"sync"});
+        w.write(document);
+    }
+}
+
 struct Case {
     const char* name;
     std::function<void(Writers&)> run;
@@ -79,31 +95,10 @@ struct Case {
 
 const Case cases[] = {
     {"two writers from one state, with a change in common",
-     [](Writers& w) {
-         w.start({"a", "b", "c"});
-         w.inApp("c", [](TaskItem& task) { task.starred = true; });
-         const std::string read = w.file();
-         w.inApp("c", [](TaskItem& task) { task.notes = "app"; });
-         // Each stamps the same tag on every task, as one tool run twice does.
-         const auto tagged = [&](const std::string& title, const std::string& by) {
-             json document = Writers::changed(read, title, "title", title + " by " + by);
-             for (json& task : document["tasks"])
-                 task["tags"] = json::array({"sync"});
-             return document;
-         };
-         w.write(tagged("a", "first"));
-         w.write(tagged("b", "second"));
-     },
+     [](Writers& w) { twoWritersFromOneRead(w, true); },
      {"a by first", "b by second", "c"}},
     {"two writers from one state, without a change in common",
-     [](Writers& w) {
-         w.start({"a", "b", "c"});
-         w.inApp("c", [](TaskItem& task) { task.starred = true; });
-         const std::string read = w.file();
-         w.inApp("c", [](TaskItem& task) { task.notes = "app"; });
-         w.write(Writers::changed(read, "a", "title", "a by first"));
-         w.write(Writers::changed(read, "b", "title", "b by second"));
-     },
+     [](Writers& w) { twoWritersFromOneRead(w, false); },
      {"a by first", "b by second", "c"}},
     {"revision-less writes, each starring a task, then a clash",
      [](Writers& w) {
