@@ -200,6 +200,19 @@ TEST_F(TaskDetailViewTest, SubtasksAreAddedTickedAndRenamedInPlace) {
     EXPECT_EQ(taskWithID(store.tasks.get(), subtasks[0].id)->title, "Draft!");
 }
 
+TEST_F(TaskDetailViewTest, TheSubtaskSectionFollowsWhetherTheTaskIsTopLevel) {
+    const UUID home = *store.addTask("Home");
+    const UUID step = *store.addTask("Step", id, std::nullopt);
+    TaskDetailView& detail = show();
+    ASSERT_TRUE(detail.subtasks()->isVisible());
+    // Made a subtask elsewhere: no field is left that could add a task two levels deep.
+    store.update(id, [&](TaskItem& task) { task.parentID = home; });
+    EXPECT_FALSE(detail.subtasks()->isVisible());
+    store.update(id, [](TaskItem& task) { task.parentID.reset(); });
+    EXPECT_TRUE(detail.subtasks()->isVisible());
+    EXPECT_TRUE(detail.subtasks()->row(step));
+}
+
 TEST_F(TaskDetailViewTest, ATaskDeletedElsewhereClosesTheDetail) {
     show();
     store.deleteTask(id);
