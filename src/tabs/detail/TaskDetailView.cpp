@@ -18,6 +18,7 @@
 #include "tabs/detail/TaskTextBinding.hpp"
 #include "tabs/tasks/TasksContent.hpp"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -130,6 +131,11 @@ void TaskDetailView::apply(const ContentChange<TaskDetailContent>& change) {
     if (change.changed(&TaskDetailContent::task) || change.changed(&TaskDetailContent::today))
         due_->refresh(task->due);
     if (change.changed(&TaskDetailContent::subtasks)) {
+        // A hidden field hands the keyboard on to the next one, and typing meant for a
+        // subtask would go on into the title: no field keeps it.
+        if (QWidget* typing = QApplication::focusWidget();
+            !change.now.subtasks && typing && subtasks_->isAncestorOf(typing))
+            typing->clearFocus();
         subtasks_->setVisible(change.now.subtasks.has_value());
         if (change.now.subtasks) subtasks_->refresh(*change.now.subtasks);
     }
