@@ -121,7 +121,11 @@ AppDelegate::Ahead AppDelegate::readDataFileAhead(const EnvironmentLookup& envir
     static PosixFileSystem files; // outlives the reading
     const auto path = dataFilePath(environment);
     Ahead ahead;
-    if (!path) return ahead;
+    // A data folder yet to be made holds nothing to read: it is made once the display is
+    // there, so that a start that finds none leaves no folder behind.
+    std::error_code error;
+    if (!path || !std::filesystem::is_directory(DataFileLock::lockPath(*path).parent_path(), error))
+        return ahead;
     if (DeveloperLaunch::writesUserFiles(environment)) {
         ahead.lock = DataFileLock::acquire(*path);
         const DataFileLock::Attempt& lock = *ahead.lock;

@@ -47,8 +47,11 @@ struct Display {
 vesk::Result<Display> lookAtDisplay(const vesk::EnvironmentLookup& environment) {
     const std::string platform = environment("QT_QPA_PLATFORM").value_or("");
     if (!platform.empty() && !platform.starts_with("xcb")) return Display{};
-    const std::string display = environment("DISPLAY").value_or("");
-    if (display.empty()) return vesk::Failure{"no X display to show on: DISPLAY is not set"};
+    const auto given = environment("DISPLAY");
+    if (!given || given->empty())
+        return vesk::Failure{std::string("no X display to show on: DISPLAY is ") +
+                             (given ? "empty" : "not set")};
+    const std::string& display = *given;
     const std::string named = "the X display \"" + display + "\" named by DISPLAY";
     // Before Qt connects, which would wait for a silent server for ever.
     auto opening = vesk::X11Display::openWithin({}, std::chrono::seconds(5));
