@@ -166,14 +166,18 @@ void AppDelegate::quitSavesFirst() {
     services_->terminationSignals =
         std::make_unique<TerminationSignals>([](int) { QCoreApplication::quit(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { applicationWillTerminate(); });
-    // Qt's own end when the X server goes away skips the quit: the save runs before that end.
-    if (QtX11Display* x11 = services_->x11.get())
+    // Qt's own end when the X server goes away skips the quit: the save runs before that end,
+    // which says why in Vesk's words.
+    if (QtX11Display* x11 = services_->x11.get()) {
+        const std::string wentAway = X11Display::named(environment_("DISPLAY").value_or("")) + " went away";
         services_->abruptExit = std::make_unique<AbruptExit>([x11] { return x11->display().broken(); },
-                                                             [this] {
+                                                             [this, wentAway] {
+                                                                 sayOnStderr(wentAway);
                                                                  if (store_)
                                                                      store_->saveNow(SaveOccasion::quit);
                                                                  return 1; // no quit asked for it
                                                              });
+    }
 }
 
 std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLookup& environment) {
