@@ -268,8 +268,9 @@ void AppDelegate::hotKeyChanged() {
     const bool ours = hotKey_ && hotKey_->registered.get();
     ui_->setHotKeyOurs(ours);
     if (!hotKey_) return;
-    // For whoever started us from a terminal, wondering why Alt+Space does nothing.
-    if (!ours)
+    // For whoever started us from a terminal, wondering why Alt+Space does nothing; not when the
+    // display went away, which is said as Vesk ends.
+    if (!ours && !services_->x11->display().broken())
         sayOnStderr("Alt+Space is used by another program; trying again every few seconds. Running vesk "
                     "again opens or closes Vesk.");
     else if (hotKeyWasTaken_)
