@@ -90,12 +90,15 @@ std::optional<LockHolder> LockHolder::ofRemovedAt(int fd) {
     const std::filesystem::path removed = path.string() + " (deleted)";
     for (const auto& [pid, inode] : flocksOn(readAll("/proc/locks"), file.st_dev)) {
         if (inode == file.st_ino) continue;
-        // Another account's processes do not show their files: only this account's are found.
-        for (const auto& open :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        // Another account's processes do not show their files: only this account's are found. A
+        // process that ends meanwhile ends the listing, never with an exception.
+        std::error_code listing;
+        for (std::filesystem::directory_iterator open("/proc/" + std::to_string(pid) + "/fd", listing), end;
+             !listing && open != end; open.increment(listing)) {
             struct stat held {};
-            if (std::filesystem::read_symlink(open.path(), error) == removed &&
-                ::stat(open.path().c_str(), &held) == 0 && held.st_dev == file.st_dev && held.st_ino == inode)
+            if (std::filesystem::read_symlink(open->path(), error) == removed &&
+                ::stat(open->path().c_str(), &held) == 0 && held.st_dev == file.st_dev &&
+                held.st_ino == inode)
                 return holderOf(pid);
         }
     }
