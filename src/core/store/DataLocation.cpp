@@ -29,7 +29,13 @@ Result<std::filesystem::path> dataHome(const EnvironmentLookup& environment) {
 
 Result<std::filesystem::path> dataFilePath(const EnvironmentLookup& environment) {
     // An empty TARNEL_DATA counts as unset: as a path it names no file, and every save would fail.
-    if (auto given = nonEmpty(environment, "TARNEL_DATA")) return madeAbsolute(*given);
+    if (auto given = nonEmpty(environment, "TARNEL_DATA")) {
+        // "data/" names a folder: the file would take the folder's own name beside it.
+        const std::filesystem::path file = *given;
+        if (const auto name = file.filename(); name.empty() || name == "." || name == "..")
+            return Failure{"TARNEL_DATA names a folder (" + *given + "), not a file"};
+        return madeAbsolute(file);
+    }
     auto home = dataHome(environment);
     if (!home) return home;
     return *home / "Vesk" / "data.json";
