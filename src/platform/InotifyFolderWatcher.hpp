@@ -7,6 +7,8 @@
 #include <QObject>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -28,21 +30,22 @@ class InotifyFolderWatcher final : public FolderWatcher {
     InotifyFolderWatcher(const InotifyFolderWatcher&) = delete;
     InotifyFolderWatcher& operator=(const InotifyFolderWatcher&) = delete;
 
-    bool watch(const std::filesystem::path& folder, std::function<void()> onChange) override;
+    bool watch(const std::filesystem::path& folder, OnChange onChange) override;
     void stop() override;
     bool waitForChange(double seconds) override;
 
   private:
     void drain();
-    // Reads every pending event; true when there was one. Notes when the folder itself went.
-    bool discardEvents();
+    // Reads every pending event; true when there was one. Notes when the folder itself went, and
+    // adds the names the events of the folder at the path concern to `names`, when given.
+    bool readEvents(std::vector<std::string>* names = nullptr);
 
     UniqueFd fd_;
     InotifyFolderPath folder_;
     // Parent of the notifier, so that one stopped from inside its own signal is freed later.
     QObject owner_;
     QSocketNotifier* notifier_ = nullptr;
-    std::function<void()> onChange_;
+    OnChange onChange_;
     std::uint32_t events_;
 };
 

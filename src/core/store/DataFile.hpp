@@ -149,6 +149,8 @@ class DataFile {
 
     WriterWait writerWait_;
     bool watching_ = false;
+    // When the file was first seen changing since the last check.
+    Date firstChangeAt_{};
     // Last, so that nothing scheduled outlives the rest of the file; each needs the one before.
     SaveSchedule schedule_;
     OutsideEditIntake intake_;
