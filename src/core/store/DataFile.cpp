@@ -114,9 +114,11 @@ void DataFile::watch() {
     env_.files.createDirectories(folder);
     watching_ = env_.watcher.watch(folder, [this](const std::vector<std::string>& names) {
         // Other files in the folder (a sync client's index, a log) never hold an edit back. A
-        // temporary renamed over the file shows under the file's name.
+        // temporary renamed over the file shows under the file's name; a file a save displaced
+        // may still be written into.
         const auto concernsFile = [&](const std::string& name) {
-            return name.empty() || name == target_.filename() || name == path_.filename();
+            return name.empty() || name == target_.filename() || name == path_.filename() ||
+                   displaced_.holds(name);
         };
         if (std::any_of(names.begin(), names.end(), concernsFile)) scheduleOutsideCheck();
     });

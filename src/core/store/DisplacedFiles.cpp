@@ -83,4 +83,9 @@ bool DisplacedFiles::letGo(File& file, bool writing) {
     return true;
 }
 
+bool DisplacedFiles::holds(const std::string& name) const {
+    return std::any_of(files_.begin(), files_.end(),
+                       [&](const File& file) { return file.path.filename() == name; });
+}
+
 } // namespace vesk
