@@ -2,6 +2,8 @@
 
 #include "core/runtime/StandardError.hpp"
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
