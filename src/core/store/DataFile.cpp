@@ -216,7 +216,7 @@ void DataFile::handOver(FileCondition found, bool keepReplaced, std::optional<st
     Writing save{std::move(revision), bytes, std::move(expected),
                  afterAnother ? writing_.back().bytes : states_.newest(), std::move(copy)};
     // The states an edit may name go to their folder after the save, on the writer's thread.
-    RememberedStates::FolderWork kept = states_.folderWork();
+    RememberedStates::FolderWork kept = states_.folderWork(save.bytes, save.revision);
     FileWriter::Job job{target_,      std::move(bytes),        save.base,
                         keepReplaced, std::move(kept.written), std::move(kept.removed)};
     // Remembered before the write starts, so that the check its folder event brings finds the

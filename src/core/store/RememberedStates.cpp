@@ -55,6 +55,12 @@ RememberedStates::RememberedStates(FileSystem& files, std::filesystem::path fold
 
 void RememberedStates::remember(State state) {
     if (!state.bytes) return;
+    const auto saved = std::find_if(saving_.begin(), saving_.end(),
+                                    [&](const auto& save) { return save.first == state.bytes; });
+    if (saved != saving_.end()) {
+        state.file = saved->second;
+        saving_.erase(saved);
+    }
     state.size = state.bytes->size();
     if (!states_.empty() && states_.back().size == state.size) {
         const FileWriter::Bytes& last = bytesOf(states_.back());
@@ -136,6 +142,10 @@ void RememberedStates::lookInFolder() const {
         nextNumber_ = std::max(nextNumber_, *number + 1);
         found.emplace_back(*number, State{std::string(view.substr(numberDigits + 3)), nullptr, kind == "-h-",
                                           static_cast<std::size_t>(file.size), name});
+        // Its revision is the store's own, whether or not the list of them was written since.
+        const State& state = found.back().second;
+        if (state.held && !state.revision.empty() && heldRevisionSet_.insert(state.revision).second)
+            heldRevisions_.push_front(state.revision);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -223,16 +233,23 @@ std::vector<FileWriter::Bytes> RememberedStates::recent() const {
     return found;
 }
 
-RememberedStates::FolderWork RememberedStates::folderWork() {
+RememberedStates::FolderWork RememberedStates::folderWork(const FileWriter::Bytes& saving,
+                                                          const std::string& revision) {
     FolderWork work;
     if (!files_) return work;
     lookInFolder();
+    const auto name = [&](bool held, std::string_view named) {
+        return numbered(nextNumber_++) + (held ? "-h-" : "-t-") + std::string(nameable(named));
+    };
     for (State& state : states_) {
         if (!state.file.empty() || !state.bytes) continue;
-        state.file =
-            numbered(nextNumber_++) + (state.held ? "-h-" : "-t-") + std::string(nameable(state.revision));
+        state.file = name(state.held, state.revision);
         work.written.emplace_back(folder_ / state.file, state.bytes);
     }
+    // A save that fails leaves its name to no state; only the last few can be in flight.
+    if (saving_.size() >= 8) saving_.pop_front();
+    saving_.emplace_back(saving, name(true, revision));
+    work.written.emplace_back(folder_ / saving_.back().second, saving);
     if (revisionsChanged_) {
         std::string list;
         for (const std::string& revision : heldRevisions_)

@@ -73,13 +73,14 @@ class RememberedStates {
     // The room a save takes on the disk, about: the size of the newest.
     std::size_t newestSize() const { return states_.empty() ? 0 : states_.back().size; }
 
-    // What the folder lacks of them, and what it holds that went: for the writer, beside a save.
-    // Each is handed out once.
+    // What the folder lacks of them, with the state a save is writing (`saving`, under
+    // `revision`), which is not remembered before it lands; and what it holds that went. For the
+    // writer, beside that save; each is handed out once.
     struct FolderWork {
         std::vector<std::pair<std::filesystem::path, FileWriter::Bytes>> written;
         std::vector<std::filesystem::path> removed;
     };
-    FolderWork folderWork();
+    FolderWork folderWork(const FileWriter::Bytes& saving, const std::string& revision);
 
   private:
     struct State {
@@ -112,6 +113,8 @@ class RememberedStates {
     mutable std::unordered_set<std::string> heldRevisionSet_;
     mutable std::string revisionsFile_;
     mutable std::uint64_t nextNumber_ = 0;
+    // The saves handed to the writer with their states' names, until they are remembered.
+    std::deque<std::pair<FileWriter::Bytes, std::string>> saving_;
     bool revisionsChanged_ = false;
     DocumentNames held_;
 };
