@@ -14,7 +14,8 @@ class QSocketNotifier;
 
 namespace vesk {
 
-// Watches one folder with inotify and reports on the Qt main thread. The folder rather
+// Watches one folder with inotify and reports on the Qt main thread, with the names of the files
+// each batch of events concerns. The folder rather
 // than the file, so that atomic replacements, deletions and re-creations are all seen. The
 // watch follows the folder's path: a folder renamed or removed is reported, and the path is
 // watched again as soon as it names a folder, looked at once a second while it does not.
