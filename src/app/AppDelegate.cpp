@@ -195,9 +195,15 @@ std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLooku
         if (s.claim.outcome == DataFileClaim::Outcome::handedOver) return Launch::handedOver;
         if (s.claim.outcome == DataFileClaim::Outcome::refused) return Launch::refused;
     }
-    store_ = std::make_unique<Store>(
-        *path, StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher, s.random, s.calendar},
-        ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
+    // A link another account planted on the way is not followed, as for the data file.
+    std::optional<std::filesystem::path> states;
+    if (!files.readOnly)
+        if (const auto folder = stateFolder(environment, files.files.resolve(*path)))
+            states = files.files.resolve(*folder);
+    store_ = std::make_unique<Store>(*path,
+                                     StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher,
+                                                      s.random, s.calendar, std::move(states)},
+                                     ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
     return std::nullopt;
 }
 

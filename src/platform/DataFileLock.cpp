@@ -113,7 +113,7 @@ void DataFileLock::keepInPlace(MainQueue& queue) {
     // another program, after which a lock it held may be free, all show there. Closes after only
     // reading too: flock(1) and other scripts lock a file they open read-only.
     watcher_ = std::make_unique<InotifyFolderWatcher>(queue, InotifyFolderWatcher::Closes::all);
-    const bool watched = watcher_->watch(path_.parent_path(), [this] {
+    const bool watched = watcher_->watch(path_.parent_path(), [this](const std::vector<std::string>&) {
         if (!retakeSoon_) queue_->debounce(retakeSoon_, retakeDelaySeconds, [this] { retake(); });
     });
     if (!watched) watcher_.reset();

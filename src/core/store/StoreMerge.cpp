@@ -67,7 +67,9 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     MergeOutcome outcome{MergeOutcome::Status::merged};
     outcome.whole = edit->whole();
     outcome.revision = parts.revision;
-    outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty();
+    // A revision of the store's own whose state is forgotten is no other Vesk's.
+    outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty() &&
+                      !bases.states.everHeld(parts.revision);
     const EditBase base = findEditBase(parts, bases, instant);
     MergedEdit merged = mergeOutsideEdit(lists.get(), tasks.get(), parts, base);
     if (!base.named)
@@ -98,12 +100,12 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
         timer.update([](TimerState& state) { state.taskID.reset(); });
     forgetUndo();
     syncTicker();
-    // A file that holds every list, task and session the store does is left as it is: an editor
-    // that holds it writes on without a quarrel, and two Vesks sharing a file through a sync
-    // client stop writing once they agree. The store's settings, timer and growth go out with
-    // its next change.
+    // Written back under a fresh revision, so that a program reading the file again names what
+    // it read, and the store's settings, timer and growth are on the disk. Only another Vesk's
+    // file that holds every list, task and session the store does is left as it is: two Vesks
+    // sharing a file through a sync client stop writing once they agree.
     outcome.needsSave =
-        !(edit->rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
+        !(outcome.foreign && edit->rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
           allWrittenAlike(sessions.get(), edit->rest->sessions));
     outcome.earlierWrite = base.earlierWrite ? base.bytes : nullptr;

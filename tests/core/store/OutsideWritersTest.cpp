@@ -177,8 +177,8 @@ const Case cases[] = {
          w.start({"a", "b"});
          const std::string written = w.file() + "\n";
          w.write(written);
-         // The file is left as the editor wrote it: no quarrel at its next write.
-         EXPECT_EQ(w.file(), written);
+         // Written back under a revision, which the editor's next write, from its buffer, lacks.
+         EXPECT_NE(w.file().find("\"revision\""), std::string::npos);
      },
      {"a", "b"}},
     {"sed -i of a file written by hand, its tasks without ids",
