@@ -13,7 +13,8 @@
 namespace vesk {
 
 Store::Store(std::filesystem::path path, StoreEnvironment environment, std::optional<DataFileReading> ahead)
-    : now(environment.clock.now(), changes_), env_(environment),
+    : now(environment.clock.now(), changes_),
+      today(environment.clock, environment.calendar, environment.queue), env_(environment),
       file_(std::make_unique<DataFile>(
           std::move(path), environment,
           DataFile::Content{
@@ -145,7 +146,7 @@ void Store::changed() {
 }
 
 Statistics Store::statistics() const {
-    return Statistics(StatsInput{sessions.get(), tasks.get(), timer.get(), now.get(), env_.clock.now(),
+    return Statistics(StatsInput{sessions.get(), tasks.get(), timer.get(), now.get(), today.get(),
                                  liveFocus(timer.get(), now.get())},
                       env_.calendar);
 }
