@@ -1,6 +1,5 @@
 #include "FuzzCheck.hpp"
 #include "core/model/DocumentCoding.hpp"
-#include "support/FakeRandom.hpp"
 #include "support/TreeDocumentWriter.hpp"
 
 #include <cstddef>
@@ -36,11 +35,8 @@ void requireUnknownWrittenCompact(const Snapshot& snapshot, const std::string& e
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Date now = dateFromUnixSeconds(1'800'000'000);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    test::FakeRandom ids;
-    const auto first = decodeSnapshot(bytes, now, &ids);
-    test::FakeRandom partIds;
-    const auto inParts =
-        decodeSnapshot(bytes, now, &partIds, nullptr, {.inPartsFrom = 0, .runBytes = size % 61});
+    const auto first = decodeSnapshot(bytes, now);
+    const auto inParts = decodeSnapshot(bytes, now, nullptr, {.inPartsFrom = 0, .runBytes = size % 61});
     fuzz::require(first.has_value() == inParts.has_value(), "reading in parts accepts otherwise");
     if (!first) return 0;
     fuzz::require(fuzz::sameSnapshot(*first, *inParts) && first->revision == inParts->revision &&

@@ -70,9 +70,9 @@ void Store::load(std::optional<DataFileReading> ahead) {
     // Its lost tasks are placed once the store has a list for them.
     sayValueRepairs(snapshot->repairs, path());
     partRepeatedIDs(&snapshot->lists, &snapshot->tasks, path());
-    // A task read without an id is the same task in another program's next edit only once the
-    // file holds the id it was given; else that edit's reading gives it another, and it doubles.
-    if (snapshot->idsDrawn > 0) scheduleSave();
+    // A task read without an id keeps the id it was given only while it keeps its place in the
+    // file; once the file holds the id, another program's edit may move it.
+    if (snapshot->idsDerived > 0) scheduleSave();
     adopt(std::move(*snapshot));
 }
 

@@ -58,7 +58,7 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
                                     const KeepBefore& keepBefore) {
     const auto hold = changes_.hold();
     const Date instant = env_.clock.now();
-    std::optional<MergeDocument> edit = decodeMergeDocument(bytes, instant, &env_.random);
+    std::optional<MergeDocument> edit = decodeMergeDocument(bytes, instant, tasks.get());
     if (!edit) return {MergeOutcome::Status::undecodable};
     ListsAndTasks& parts = edit->listsAndTasks;
     if (edit->rest) sayValueRepairs(edit->rest->repairs, path());
@@ -69,6 +69,9 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     outcome.revision = parts.revision;
     outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty();
     const EditBase base = findEditBase(parts, bases, instant);
+    // A creation date the edit leaves out is no change of it.
+    if (base.document && base.document->listsAndTasks.tasks)
+        takeCreationDates(parts, *base.document->listsAndTasks.tasks);
     MergedEdit merged = mergeOutsideEdit(lists.get(), tasks.get(), parts, base);
     if (!base.named)
         merged.loss.guessed = guessedLoss(merged.guessed, bases.states, lists.get(), tasks.get(), instant);
@@ -103,7 +106,7 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     // client stop writing once they agree. The store's settings, timer and growth go out with
     // its next change.
     outcome.needsSave =
-        !(edit->rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
+        !(edit->rest && parts.idsDerived == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
           allWrittenAlike(sessions.get(), edit->rest->sessions));
     outcome.earlierWrite = base.earlierWrite ? base.bytes : nullptr;

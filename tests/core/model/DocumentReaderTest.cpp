@@ -3,7 +3,6 @@
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
-#include "support/FakeRandom.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -65,17 +64,18 @@ std::vector<std::string> damaged(const std::string& bytes) {
 }
 
 // A large document is read in two passes, the elements of its top-level arrays in runs of any
-// length: it reads as the whole reading does, with the same notes and the same ids drawn, and
-// stops where that stops.
+// length: it reads as the whole reading does, with the same notes and the same ids, and stops
+// where that stops.
 void expectSameInParts(const std::string& bytes, const std::optional<Snapshot>& whole,
                        const DecodeFailure& wholeFailure, std::size_t runBytes) {
-    test::FakeRandom ids;
     DecodeFailure failure;
-    const auto inParts = decodeSnapshot(bytes, now, &ids, &failure, {.inPartsFrom = 0, .runBytes = runBytes});
+    const auto inParts = decodeSnapshot(bytes, now, &failure, {.inPartsFrom = 0, .runBytes = runBytes});
     ASSERT_EQ(inParts.has_value(), whole.has_value()) << bytes;
     if (whole) {
         EXPECT_EQ(encodeSnapshot(*inParts), encodeSnapshot(*whole)) << bytes;
         EXPECT_EQ(inParts->repairs, whole->repairs) << bytes;
+        EXPECT_EQ(inParts->keysGivenTwice, whole->keysGivenTwice) << bytes;
+        EXPECT_EQ(inParts->undatedTasks, whole->undatedTasks) << bytes;
     } else {
         EXPECT_EQ(failure.offset, wholeFailure.offset) << bytes;
     }
@@ -83,16 +83,12 @@ void expectSameInParts(const std::string& bytes, const std::optional<Snapshot>& 
 
 // The same, each element its own run and in runs of several, and for the merge's reading.
 void expectSameReadingInParts(const std::string& bytes) {
-    test::FakeRandom ids;
     DecodeFailure failure;
-    const auto whole = decodeSnapshot(bytes, now, &ids, &failure);
+    const auto whole = decodeSnapshot(bytes, now, &failure);
     for (const std::size_t runBytes : {1, 40})
         expectSameInParts(bytes, whole, failure, runBytes);
-    test::FakeRandom editIds;
-    test::FakeRandom editIdsInParts;
-    const auto edit = decodeListsAndTasks(bytes, now, &editIds);
-    const auto editInParts =
-        decodeListsAndTasks(bytes, now, &editIdsInParts, {.inPartsFrom = 0, .runBytes = 1});
+    const auto edit = decodeListsAndTasks(bytes, now);
+    const auto editInParts = decodeListsAndTasks(bytes, now, {.inPartsFrom = 0, .runBytes = 1});
     ASSERT_EQ(editInParts.has_value(), edit.has_value()) << bytes;
     if (edit) {
         EXPECT_EQ(editInParts->lists, edit->lists) << bytes;
@@ -120,9 +116,8 @@ TEST_P(DocumentDamagesTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
     expectSameReadingInParts(document);
     for (const std::string& bytes : damaged(document)) {
         if (bytes.find('\0') != std::string::npos) continue;
-        test::FakeRandom ids;
         DecodeFailure failure;
-        const auto snapshot = decodeSnapshot(bytes, now, &ids, &failure);
+        const auto snapshot = decodeSnapshot(bytes, now, &failure);
         expectSameInParts(bytes, snapshot, failure, bytes.size() % 40 + 1);
         if (!isJson(bytes)) {
             EXPECT_FALSE(snapshot) << bytes;
@@ -143,17 +138,17 @@ INSTANTIATE_TEST_SUITE_P(Corpus, DocumentDamagesTest, testing::ValuesIn(corpus()
 });
 
 // The tree keeps the last of two equal keys, even over a value that breaks a rule; decoding
-// gives its reading, with the ids it would have drawn.
+// gives its reading, with the ids its tasks' places give.
 TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
-    const std::string bytes = R"({"lists": [], "tasks": [{"title": "first"}], "sessions": [], "timer": {},
-                                  "prefs": {}, "tasks": [{"title": "kept"}]})";
-    test::FakeRandom ids;
-    const auto snapshot = decodeSnapshot(bytes, now, &ids);
+    const std::string rest =
+        R"("lists": [], "sessions": [], "timer": {}, "prefs": {}, "tasks": [{"title": "kept"}])";
+    const std::string bytes = R"({"tasks": [{"title": "first"}], )" + rest + "}";
+    const auto snapshot = decodeSnapshot(bytes, now);
     ASSERT_TRUE(snapshot);
     expectSameReadingInParts(bytes);
-    test::FakeRandom fresh;
     EXPECT_EQ(snapshot->tasks.at(0).title, "kept");
-    EXPECT_EQ(snapshot->tasks.at(0).id, UUID::random(fresh));
+    EXPECT_EQ(snapshot->tasks.at(0).id, decodeSnapshot("{" + rest + "}", now)->tasks.at(0).id);
+    EXPECT_EQ(snapshot->keysGivenTwice, std::vector<std::string>{"tasks"});
 
     const std::string twice =
         R"({"tasks": [{"due": "soon"}], "tasks": [{"title": "a"}, {"title": "b", "title": null}]})";
@@ -275,18 +270,18 @@ TEST(DocumentReaderTest, SaysWhereADocumentStopsDecoding) {
         "{\"lists\": [{\"id\": \"0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3\",\n \"name\": 7}]}";
     for (const std::string& bytes : {broken, "\xEF\xBB\xBF" + broken}) {
         DecodeFailure failure;
-        EXPECT_FALSE(decodeSnapshot(std::string_view(bytes), now, nullptr, &failure));
+        EXPECT_FALSE(decodeSnapshot(std::string_view(bytes), now, &failure));
         EXPECT_EQ(describe(failure, bytes), "line 2, column 10: \"name\": expected a string");
     }
     DecodeFailure failure;
-    EXPECT_FALSE(decodeSnapshot(std::string_view("{\"lists\": ["), now, nullptr, &failure));
+    EXPECT_FALSE(decodeSnapshot(std::string_view("{\"lists\": ["), now, &failure));
     EXPECT_EQ(describe(failure, "{\"lists\": ["), "line 1, column 12: the document ends early");
     // A whole document without a key it needs says which, where its object starts.
     const std::string_view lacking = R"({"lists": [], "tasks": [{"title": "a"}]})";
-    EXPECT_FALSE(decodeSnapshot(lacking, now, nullptr, &failure));
+    EXPECT_FALSE(decodeSnapshot(lacking, now, &failure));
     EXPECT_EQ(describe(failure, lacking), "line 1, column 1: the key \"sessions\" is missing");
     const std::string_view listWithoutName = R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}]})";
-    EXPECT_FALSE(decodeSnapshot(listWithoutName, now, nullptr, &failure));
+    EXPECT_FALSE(decodeSnapshot(listWithoutName, now, &failure));
     EXPECT_EQ(describe(failure, listWithoutName), "line 1, column 12: the key \"name\" is missing");
 }
 
