@@ -291,8 +291,12 @@ class Reading {
 
     // The text of a member's key, unescaped when it has to be.
     std::string_view keyText(od::field& field) {
+        const char* const start = field.key().raw();
+        const char* end = start;
+        while (*end != '"' && *end != '\\')
+            ++end;
+        if (*end == '"') return {start, static_cast<std::size_t>(end - start)};
         const std::string_view written = writtenKey(field);
-        if (written.find('\\') == std::string_view::npos) return written;
         const auto key =
             nlohmann::json::parse(written.data() - 1, written.data() + written.size() + 1, nullptr,
                                   /*allow_exceptions=*/false);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace vesk {
@@ -155,6 +156,78 @@ TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
     const auto edit = decodeListsAndTasks(twice, now);
     ASSERT_TRUE(edit && edit->tasks);
     EXPECT_EQ(edit->tasks->at(1).title, "");
+}
+
+// A task read without an id is named by the document's revision and its place: an editor's
+// buffer written back, with a title changed or a task added at the end, names each task as
+// before. A made id is never one the document holds, of a list or of a task.
+TEST(DocumentReaderTest, TasksReadWithoutAnIdAreNamedByTheirPlace) {
+    const auto read = [](const std::string& tasks, const std::string& lists = "",
+                         const std::string& revision = "") {
+        const std::string bytes = R"({"sessions": [], "timer": {}, "prefs": {}, "lists": [)" + lists +
+                                  R"(], "tasks": [)" + tasks + "]" + revision + "}";
+        expectSameReadingInParts(bytes);
+        const auto snapshot = decodeSnapshot(bytes, now);
+        EXPECT_EQ(decodeListsAndTasks(bytes, now)->tasks, snapshot->tasks);
+        return *snapshot;
+    };
+    const auto ids = [](const Snapshot& snapshot) {
+        std::vector<UUID> found;
+        for (const TaskItem& task : snapshot.tasks)
+            found.push_back(task.id);
+        return found;
+    };
+    const Snapshot handWritten = read(R"({"title": "a"}, {"title": "b"}, {"title": "c"})");
+    const std::vector<UUID> named = ids(handWritten);
+    EXPECT_EQ(handWritten.idsDerived, 3u);
+    EXPECT_EQ(std::set<UUID>(named.begin(), named.end()).size(), 3u);
+    const std::vector<UUID> written =
+        ids(read(R"({"title": "a"}, {"title": "B"}, {"title": "c"}, {"title": "d"})"));
+    EXPECT_EQ(std::vector<UUID>(written.begin(), written.begin() + 3), named);
+    const std::string revision = R"(, "revision": "0123456789abcdef0123456789abcdef")";
+    const std::vector<UUID> revised = ids(read(R"({"title": "a"})", "", revision));
+    EXPECT_NE(revised[0], named[0]);
+    EXPECT_EQ(ids(read(R"({"title": "A"})", "", revision)), revised);
+
+    // The ids the first and last would be given are held already, by another task and by a list.
+    const Snapshot taken =
+        read(R"({"title": "a"}, {"title": "b", "id": ")" + named[0].uuidString() + R"("}, {"title": "c"})",
+             R"({"id": ")" + named[2].uuidString() + R"(", "name": "Inbox"})");
+    EXPECT_EQ(taken.idsDerived, 2u);
+    const std::vector<UUID> all = ids(taken);
+    EXPECT_EQ(std::set<UUID>(all.begin(), all.end()).size(), 3u);
+    EXPECT_NE(all[2], named[2]);
+
+    // The creation date is the one default that differs from one reading to the next: the tasks
+    // that took it are noted.
+    EXPECT_EQ(handWritten.undatedTasks, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(handWritten.tasks[1].createdAt, now);
+    EXPECT_EQ(read(R"({"createdAt": "2026-03-01T08:30:00Z"}, {})").undatedTasks, std::vector<std::size_t>{1});
+}
+
+// Members this program does not know keep their text, every digit and escape, at any depth, with
+// only the white space between their tokens gone. A key given twice inside one is said by its
+// path; the last value counts, in the place of the first.
+TEST(DocumentReaderTest, MembersThisProgramDoesNotKnowKeepTheirText) {
+    const std::string bytes = R"({"lists": [], "sessions": [], "timer": {}, "prefs": {},
+        "big": 123456789012345678901234567890,
+        "tasks": [{"title": "t", "meta": {"n": 1.0, "e": -1E+5, "s": "caf\u00e9 \/ \"q\"",
+                                          "deep": [ {"a": 1, "b": [ 1, 2 ], "a": 2} ], "x": 1, "x": {"y": 0} }}]})";
+    const auto snapshot = decodeSnapshot(bytes, now);
+    ASSERT_TRUE(snapshot);
+    expectSameReadingInParts(bytes);
+    EXPECT_EQ(snapshot->unknown.at("big"), "123456789012345678901234567890");
+    const std::string meta =
+        R"({"n":1.0,"e":-1E+5,"s":"caf\u00e9 \/ \"q\"","deep":[{"a":2,"b":[1,2]}],"x":{"y":0}})";
+    EXPECT_EQ(snapshot->tasks.at(0).unknown.at("meta"), meta);
+    EXPECT_EQ(snapshot->keysGivenTwice, (std::vector<std::string>{"meta.deep[0].a", "meta.x"}));
+
+    const std::string written = encodeSnapshot(*snapshot);
+    EXPECT_NE(written.find("\n  \"big\": 123456789012345678901234567890,\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"meta\": " + meta + ",\n"), std::string::npos) << written;
+    const auto again = decodeSnapshot(written, now);
+    EXPECT_EQ(again->tasks, snapshot->tasks);
+    EXPECT_TRUE(again->keysGivenTwice.empty());
 }
 
 // The saved state a document names has one form, 32 lower-case hex digits; any other value names
