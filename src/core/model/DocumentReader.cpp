@@ -201,6 +201,10 @@ class Reading {
     // without one, and which tasks took the reading's instant for their creation.
     template <class Result> void finish(Result& result) {
         if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
+        // Each once, in the order of their names: the same whichever the reading met first.
+        std::ranges::sort(keysGivenTwice_);
+        keysGivenTwice_.erase(std::unique(keysGivenTwice_.begin(), keysGivenTwice_.end()),
+                              keysGivenTwice_.end());
         result.keysGivenTwice = std::move(keysGivenTwice_);
         result.idsDerived = owedIds_.size();
         std::vector<TaskItem>* const tasks = present(result.tasks);
@@ -477,10 +481,7 @@ class Reading {
 
     // A key whose earlier value the reading drops, as every reader that builds a tree does: said
     // once for each key, so that the document is kept as it was before its next save.
-    void givenTwice(std::string_view key) {
-        if (std::find(keysGivenTwice_.begin(), keysGivenTwice_.end(), key) == keysGivenTwice_.end())
-            keysGivenTwice_.emplace_back(key);
-    }
+    void givenTwice(std::string_view key) { keysGivenTwice_.emplace_back(key); }
 
     // A date the clock cannot hold reads as the nearer end of its span; its text is kept among
     // the object's other members under its own key, and written back in its place for as long as

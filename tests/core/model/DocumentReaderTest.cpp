@@ -212,7 +212,8 @@ TEST(DocumentReaderTest, MembersThisProgramDoesNotKnowKeepTheirText) {
     const std::string bytes = R"({"lists": [], "sessions": [], "timer": {}, "prefs": {},
         "big": 123456789012345678901234567890,
         "tasks": [{"title": "t", "meta": {"n": 1.0, "e": -1E+5, "s": "caf\u00e9 \/ \"q\"",
-                                          "deep": [ {"a": 1, "b": [ 1, 2 ], "a": 2} ], "x": 1, "x": {"y": 0} }}]})";
+                                          "deep": [ {"a": 1, "b": [ 1, 2 ], "a": 2} ], "x": 1, "x": {"y": 0} }}],
+        "z": {"k": 1, "k": 2}})";
     const auto snapshot = decodeSnapshot(bytes, now);
     ASSERT_TRUE(snapshot);
     expectSameReadingInParts(bytes);
@@ -220,7 +221,8 @@ TEST(DocumentReaderTest, MembersThisProgramDoesNotKnowKeepTheirText) {
     const std::string meta =
         R"({"n":1.0,"e":-1E+5,"s":"caf\u00e9 \/ \"q\"","deep":[{"a":2,"b":[1,2]}],"x":{"y":0}})";
     EXPECT_EQ(snapshot->tasks.at(0).unknown.at("meta"), meta);
-    EXPECT_EQ(snapshot->keysGivenTwice, (std::vector<std::string>{"meta.deep[0].a", "meta.x"}));
+    EXPECT_EQ(snapshot->unknown.at("z"), R"({"k":2})");
+    EXPECT_EQ(snapshot->keysGivenTwice, (std::vector<std::string>{"meta.deep[0].a", "meta.x", "z.k"}));
 
     const std::string written = encodeSnapshot(*snapshot);
     EXPECT_NE(written.find("\n  \"big\": 123456789012345678901234567890,\n"), std::string::npos) << written;
