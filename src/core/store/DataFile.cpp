@@ -62,7 +62,7 @@ std::optional<Snapshot> DataFile::load(std::optional<DataFileReading> ahead) {
         }
         if (!read.ok()) return std::nullopt;
         onDisk_ = share(std::move(*read));
-        snapshot = decodeSnapshot(*onDisk_, env_.clock.now(), &env_.random);
+        snapshot = decodeSnapshot(*onDisk_, env_.clock.now());
     }
     if (!snapshot) {
         setAsideUndecodable();
@@ -96,7 +96,7 @@ void DataFile::setAsideUndecodable() {
 
 DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
     onDisk_ = share(std::move(bytes));
-    auto snapshot = decodeSnapshot(*onDisk_, env_.clock.now(), &env_.random);
+    auto snapshot = decodeSnapshot(*onDisk_, env_.clock.now());
     if (!snapshot) {
         setAsideUndecodable();
         return condition_;
@@ -299,7 +299,7 @@ bool DataFile::mayReplaceUndecodableFile(SaveOccasion occasion, std::optional<st
 
 std::string DataFile::whereUndecodable() const {
     DecodeFailure where;
-    decodeSnapshot(*onDisk_, env_.clock.now(), nullptr, &where);
+    decodeSnapshot(*onDisk_, env_.clock.now(), &where);
     return describe(where, *onDisk_);
 }
 

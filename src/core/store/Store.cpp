@@ -71,9 +71,10 @@ void Store::load(std::optional<DataFileReading> ahead) {
     // Its lost tasks are placed once the store has a list for them.
     sayValueRepairs(snapshot->repairs, path());
     partRepeatedIDs(&snapshot->lists, &snapshot->tasks, path());
-    // A task read without an id is the same task in another program's next edit only once the
-    // file holds the id it was given; else that edit's reading gives it another, and it doubles.
-    if (snapshot->idsDrawn > 0) scheduleSave();
+    // What a task read without an id or a creation date was given holds only while the file says
+    // nothing else; once the file holds it, another program's edit may move the task, and a
+    // restart reads the same date.
+    if (snapshot->idsDerived > 0 || !snapshot->undatedTasks.empty()) scheduleSave();
     adopt(std::move(*snapshot));
 }
 

@@ -58,7 +58,7 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
                                     const KeepBefore& keepBefore) {
     const auto hold = changes_.hold();
     const Date instant = env_.clock.now();
-    std::optional<MergeDocument> edit = decodeMergeDocument(bytes, instant, &env_.random);
+    std::optional<MergeDocument> edit = decodeMergeDocument(bytes, instant, tasks.get());
     if (!edit) return {MergeOutcome::Status::undecodable};
     ListsAndTasks& parts = edit->listsAndTasks;
     if (edit->rest) sayValueRepairs(edit->rest->repairs, path());
@@ -71,6 +71,9 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty() &&
                       !bases.states.everHeld(parts.revision);
     const EditBase base = findEditBase(parts, bases, instant);
+    // A creation date the edit leaves out is no change of it.
+    if (base.document && base.document->listsAndTasks.tasks)
+        takeCreationDates(parts, *base.document->listsAndTasks.tasks);
     MergedEdit merged = mergeOutsideEdit(lists.get(), tasks.get(), parts, base);
     if (!base.named)
         merged.loss.guessed = guessedLoss(merged.guessed, bases.states, lists.get(), tasks.get(), instant);
@@ -105,7 +108,7 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     // file that holds every list, task and session the store does is left as it is: two Vesks
     // sharing a file through a sync client stop writing once they agree.
     outcome.needsSave =
-        !(outcome.foreign && edit->rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
+        !(outcome.foreign && edit->rest && parts.idsDerived == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
           allWrittenAlike(sessions.get(), edit->rest->sessions));
     outcome.earlierWrite = base.earlierWrite ? base.bytes : nullptr;
