@@ -37,8 +37,8 @@ class ReadOnlyFiles final : public FileSystem {
     std::optional<bool> isOpenForWriting(const std::filesystem::path& path) override {
         return files_.isOpenForWriting(path);
     }
-    FileCreation createNew(const std::filesystem::path&, std::string_view,
-                           const std::filesystem::path&) override {
+    FileCreation createNew(const std::filesystem::path&, std::string_view, const std::filesystem::path&,
+                           Lasting = Lasting::throughPowerLoss) override {
         return {};
     }
     bool createDirectories(const std::filesystem::path&) override { return true; }

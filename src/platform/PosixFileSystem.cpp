@@ -181,15 +181,17 @@ std::string reasonOf(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
 
-// A durable temporary file beside `target` holding `bytes`, made with `bits` and opened up to
-// `share`, when given, once it is whole; nothing, with errno set, on failure.
+// A temporary file beside `target` holding `bytes`, made with `bits` and opened up to `share`,
+// when given, once it is whole, on the disk unless it need only outlast the process; nothing,
+// with errno set, on failure.
 std::optional<std::filesystem::path> writeTemp(const std::filesystem::path& target, std::string_view bytes,
-                                               mode_t bits, const std::optional<Access>& share) {
+                                               mode_t bits, const std::optional<Access>& share,
+                                               Lasting lasting = Lasting::throughPowerLoss) {
     TempFile temp = createTempBeside(target, bits);
     UniqueFd& fd = temp.fd;
     if (!fd.valid()) return std::nullopt;
-    if (writeAll(fd.get(), bytes) && (!share || giveAccess(fd.get(), *share)) && ::fsync(fd.get()) == 0 &&
-        fd.close())
+    if (writeAll(fd.get(), bytes) && (!share || giveAccess(fd.get(), *share)) &&
+        (lasting == Lasting::throughProcessEnd || ::fsync(fd.get()) == 0) && fd.close())
         return std::move(temp.path);
     const int error = errno;
     ::unlink(temp.path.c_str());
@@ -208,14 +210,15 @@ std::optional<std::filesystem::path> writeReplacement(const std::filesystem::pat
 // Writes `bytes` to a durable temporary file beside `target`, made by `write`, and hands it to
 // `publish`, which puts it in place; the temporary file never survives a failure.
 template <class Write, class Publish>
-bool writeThroughTemp(const std::filesystem::path& target, Write write, Publish publish) {
+bool writeThroughTemp(const std::filesystem::path& target, Write write, Publish publish,
+                      Lasting lasting = Lasting::throughPowerLoss) {
     const auto temp = write();
     if (!temp) return false;
     if (!publish(*temp)) {
         ::unlink(temp->c_str());
         return false;
     }
-    syncFolder(folderOf(target));
+    if (lasting == Lasting::throughPowerLoss) syncFolder(folderOf(target));
     return true;
 }
 
@@ -431,17 +434,17 @@ std::optional<bool> PosixFileSystem::isOpenForWriting(const std::filesystem::pat
 }
 
 FileCreation PosixFileSystem::createNew(const std::filesystem::path& path, std::string_view bytes,
-                                        const std::filesystem::path& accessOf) {
+                                        const std::filesystem::path& accessOf, Lasting lasting) {
     // Published without replacing: never destroys an existing file, and a reader of `path` sees
     // either nothing or the whole file, even when the program dies halfway.
     // The user's alone whatever the model, which another program may have opened to others (a
     // copy aside holds the whole document); no more open than the model either.
     const auto write = [&] {
-        return writeTemp(path, bytes, privateBits(modelAccess(accessOf)), std::nullopt);
+        return writeTemp(path, bytes, privateBits(modelAccess(accessOf)), std::nullopt, lasting);
     };
-    if (writeThroughTemp(path, write, [&](const std::filesystem::path& temp) {
-            return publishWithoutReplacing(temp, path);
-        }))
+    if (writeThroughTemp(
+            path, write,
+            [&](const std::filesystem::path& temp) { return publishWithoutReplacing(temp, path); }, lasting))
         return {};
     return Failure{reasonOf(errno)};
 }

@@ -23,7 +23,8 @@ class PosixFileSystem final : public FileSystem {
     // asked for only on one's own files, and on local file systems.
     std::optional<bool> isOpenForWriting(const std::filesystem::path& path) override;
     FileCreation createNew(const std::filesystem::path& path, std::string_view bytes,
-                           const std::filesystem::path& accessOf) override;
+                           const std::filesystem::path& accessOf,
+                           Lasting lasting = Lasting::throughPowerLoss) override;
     bool createDirectories(const std::filesystem::path& folder) override;
     bool exists(const std::filesystem::path& path) override;
     bool holds(const std::filesystem::path& path, std::string_view bytes) override;

@@ -43,7 +43,7 @@ bool FakeFileSystem::remove(const std::filesystem::path& path) {
 }
 
 FileCreation FakeFileSystem::createNew(const std::filesystem::path& path, std::string_view bytes,
-                                       const std::filesystem::path&) {
+                                       const std::filesystem::path&, Lasting) {
     const auto target = key(path);
     if (exists(target)) return Failure{"File exists"};
     if (failAllWrites || failingWrites.contains(target) || !hasFolder(target.parent_path()) ||

@@ -59,6 +59,11 @@ struct OwnFile {
     std::uint64_t size = 0;
 };
 
+// How long a new file must outlast this process: a power cut (on the disk before the call
+// returns), or only the process's end (in the system's cache: files that spare work and can be
+// done without, such as the states an edit may name).
+enum class Lasting { throughPowerLoss, throughProcessEnd };
+
 // What the store needs of files. Failures are reported, never thrown. Safe to use from more
 // than one thread at a time.
 class FileSystem {
@@ -86,7 +91,8 @@ class FileSystem {
     // no one whom `accessOf` (when it exists) keeps out; fails, changing nothing, when something
     // already has that name.
     virtual FileCreation createNew(const std::filesystem::path& path, std::string_view bytes,
-                                   const std::filesystem::path& accessOf) = 0;
+                                   const std::filesystem::path& accessOf,
+                                   Lasting lasting = Lasting::throughPowerLoss) = 0;
     virtual bool createDirectories(const std::filesystem::path& folder) = 0;
     virtual bool exists(const std::filesystem::path& path) = 0;
     // Removes the temporary files that atomic writes of `path` left behind in processes that

@@ -10,7 +10,9 @@ void writeAlso(FileSystem& files, const FileWriter::Job& job) {
         const auto room = files.freeBytes(path.parent_path());
         if (room && *room < bytes->size() + 2 * job.bytes->size()) continue;
         files.createDirectories(path.parent_path());
-        files.createNew(path, *bytes, path.parent_path());
+        // They spare work only: a power cut that takes one leaves a guess, not a loss, and
+        // syncing megabytes more would double the time a save takes to land.
+        files.createNew(path, *bytes, path.parent_path(), Lasting::throughProcessEnd);
     }
     for (const auto& path : job.alsoRemoved)
         files.remove(path);
