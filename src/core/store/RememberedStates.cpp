@@ -66,6 +66,11 @@ FileWriter::Bytes RememberedStates::holding(const std::string& bytes) const {
     return found == states_.rend() ? nullptr : found->bytes;
 }
 
+bool RememberedStates::heldState(const FileWriter::Bytes& state) const {
+    return std::any_of(states_.begin(), states_.end(),
+                       [&](const State& known) { return known.held && known.bytes == state; });
+}
+
 std::vector<FileWriter::Bytes> RememberedStates::recent() const {
     std::vector<FileWriter::Bytes> found;
     const std::size_t from = states_.size() - std::min(states_.size(), comparedStates);

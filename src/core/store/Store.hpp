@@ -155,9 +155,8 @@ class Store {
     void adopt(Snapshot data);
     void adoptCurrentTreeIntoGarden();
     void repairSelectedList();
-    // Another program's document, merged into the store (DataFile::Content::merge).
-    MergeOutcome takeOutsideEdit(const std::string& bytes, const EditBases& bases,
-                                 const KeepBefore& keepBefore);
+    // Another program's edit, merged with the store's lists and tasks (DataFile::Content::apply).
+    MergeOutcome takeOutsideEdit(OutsideEdit taken, const EditBases& bases);
     // The tasks of a merge, as if the program had made them: what they create and complete grows
     // the bonsai, and completing a task completes its open subtasks at `instant`.
     void takeTasks(std::vector<TaskItem> merged, Date instant);

@@ -1,5 +1,6 @@
 // Taking another program's edit of the data file into the store: the merge itself is one step
-// (OutsideEditMerge); here its result is applied as the program's own operations are. What the
+// (OutsideEditMerge, run by OutsideEditIntake); here its result is applied as the program's own
+// operations are. What the
 // edit created or completed grows the bonsai as if done in the program, completing a task
 // completes its open subtasks, the undo step goes, and a timer on a task that went runs on alone.
 // Sessions another Vesk logged are added; the rest of the file is the store's, but for the
@@ -8,6 +9,7 @@
 #include "core/model/TaskViews.hpp"
 #include "core/store/ItemsByID.hpp"
 #include "core/store/ListAndTaskRepairs.hpp"
+#include "core/store/MemberMerge.hpp"
 #include "core/store/MergeDocument.hpp"
 #include "core/store/Store.hpp"
 
@@ -17,6 +19,13 @@
 namespace vesk {
 
 namespace {
+
+// The members this program does not know, of one object, merged as in lists and tasks: what
+// the edit changed since the base is taken, the others stay.
+void takeMembers(UnknownMembers& ours, const UnknownMembers& theirs, const UnknownMembers& base) {
+    std::vector<MemberDifference> apart;
+    mergeMembers(ours, theirs, base, apart);
+}
 
 // The members this program does not know of each item, merged by id; the rest stays the store's.
 template <class Item>
@@ -28,7 +37,7 @@ void takeChangedUnknown(std::vector<Item>& ours, const std::vector<Item>& theirs
         if (const Item* edit = lookUp(edited, item.id)) {
             static const UnknownMembers none;
             const Item* was = lookUp(based, item.id);
-            takeChangedMembers(item.unknown, edit->unknown, was ? was->unknown : none);
+            takeMembers(item.unknown, edit->unknown, was ? was->unknown : none);
         }
 }
 
@@ -54,44 +63,36 @@ template <class Item> bool allWrittenAlike(const std::vector<Item>& held, const 
 
 } // namespace
 
-MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& bases,
-                                    const KeepBefore& keepBefore) {
+MergeOutcome Store::takeOutsideEdit(OutsideEdit taken, const EditBases& bases) {
     const auto hold = changes_.hold();
-    const Date instant = env_.clock.now();
-    std::optional<MergeDocument> edit = decodeMergeDocument(bytes, instant, &env_.random);
-    if (!edit) return {MergeOutcome::Status::undecodable};
-    ListsAndTasks& parts = edit->listsAndTasks;
-    if (edit->rest) sayValueRepairs(edit->rest->repairs, path());
-    partRepeatedIDs(parts.lists ? &*parts.lists : nullptr, parts.tasks ? &*parts.tasks : nullptr, path());
+    const Date instant = taken.instant;
+    MergeDocument& edit = taken.edit;
+    const ListsAndTasks& parts = edit.listsAndTasks;
+    const EditBase& base = taken.base;
+    MergedEdit& result = taken.result;
 
     MergeOutcome outcome{MergeOutcome::Status::merged};
-    outcome.whole = edit->whole();
+    outcome.whole = edit.whole();
     outcome.revision = parts.revision;
     outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty();
-    const EditBase base = findEditBase(parts, bases, instant);
-    MergedEdit merged = mergeOutsideEdit(lists.get(), tasks.get(), parts, base);
-    if (!base.named)
-        merged.loss.guessed = guessedLoss(merged.guessed, bases.states, lists.get(), tasks.get(), instant);
-    merged.loss.keysGivenTwice = parts.keysGivenTwice;
-    // Nothing the store holds goes without a trace: what the merge takes is kept first.
-    if (merged.loss.any() && !keepBefore(merged.loss)) return {MergeOutcome::Status::deferred};
-    sayPlacedTasks(merged.placed, path());
+    sayPlacedTasks(result.placed, path());
 
     static const MergeDocument none;
     const MergeDocument& was = base.document ? *base.document : none;
-    outcome.earlierState = base.named && !outcome.foreign && outcome.whole &&
+    // Its writer's own earlier write, or a member added at the top, is no earlier state put back.
+    outcome.earlierState = base.named && !base.earlierWrite && !outcome.foreign && outcome.whole &&
                            base.bytes != bases.states.newest() && parts.lists == was.listsAndTasks.lists &&
-                           parts.tasks == was.listsAndTasks.tasks;
-    if (merged.lists) lists.set(std::move(*merged.lists));
-    takeChangedMembers(unknown_, parts.unknown, was.listsAndTasks.unknown);
-    if (edit->rest) {
-        takeUnknownMembers(*edit->rest, was.rest);
+                           parts.tasks == was.listsAndTasks.tasks && parts.unknown == was.listsAndTasks.unknown;
+    if (result.lists) lists.set(std::move(*result.lists));
+    takeMembers(unknown_, parts.unknown, was.listsAndTasks.unknown);
+    if (edit.rest) {
+        takeUnknownMembers(*edit.rest, was.rest);
         sessions.update([&](std::vector<FocusSession>& all) {
-            addSessionsOfEdit(all, edit->rest->sessions,
+            addSessionsOfEdit(all, edit.rest->sessions,
                               was.rest ? was.rest->sessions : std::vector<FocusSession>{});
         });
     }
-    if (merged.tasks) takeTasks(std::move(*merged.tasks), instant);
+    if (result.tasks) takeTasks(std::move(*result.tasks), instant);
 
     repairSelectedList();
     if (const auto timed = timer.get().taskID; timed && !taskWithID(tasks.get(), *timed))
@@ -103,14 +104,14 @@ MergeOutcome Store::takeOutsideEdit(const std::string& bytes, const EditBases& b
     // client stop writing once they agree. The store's settings, timer and growth go out with
     // its next change.
     outcome.needsSave =
-        !(edit->rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
+        !(edit.rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
-          allWrittenAlike(sessions.get(), edit->rest->sessions));
+          allWrittenAlike(sessions.get(), edit.rest->sessions));
     outcome.earlierWrite = base.earlierWrite ? base.bytes : nullptr;
     if (outcome.whole) {
         // What its writer writes next most likely builds on: decoded as a start is.
-        placeLostTasks(*parts.tasks, *parts.lists);
-        bases.decoded.keep(bases.edit, std::make_shared<const MergeDocument>(std::move(*edit)));
+        placeLostTasks(*edit.listsAndTasks.tasks, *edit.listsAndTasks.lists);
+        bases.decoded.keep(bases.edit, std::make_shared<const MergeDocument>(std::move(edit)));
     }
     return outcome;
 }
@@ -148,17 +149,15 @@ void Store::takeUnknownMembers(const Snapshot& theirs, const std::optional<Snaps
     static const Snapshot none;
     const Snapshot& was = base ? *base : none;
     prefs.update(
-        [&](Prefs& value) { takeChangedMembers(value.unknown, theirs.prefs.unknown, was.prefs.unknown); });
-    timer.update([&](TimerState& value) {
-        takeChangedMembers(value.unknown, theirs.timer.unknown, was.timer.unknown);
-    });
+        [&](Prefs& value) { takeMembers(value.unknown, theirs.prefs.unknown, was.prefs.unknown); });
+    timer.update([&](TimerState& value) { takeMembers(value.unknown, theirs.timer.unknown, was.timer.unknown); });
     sessions.update(
         [&](std::vector<FocusSession>& all) { takeChangedUnknown(all, theirs.sessions, was.sessions); });
     if (!theirs.bonsai) return;
     static const BonsaiProgress noLedger;
     const BonsaiProgress& ledger = was.bonsai ? *was.bonsai : noLedger;
     bonsai.update([&](BonsaiProgress& value) {
-        takeChangedMembers(value.unknown, theirs.bonsai->unknown, ledger.unknown);
+        takeMembers(value.unknown, theirs.bonsai->unknown, ledger.unknown);
         takeChangedUnknown(value.garden, theirs.bonsai->garden, ledger.garden);
     });
 }

@@ -149,7 +149,7 @@ const Case cases[] = {
      {"keep", "typed"},
      CopiesAside::mostCopies,
      1,
-     {"does not decode", "removed 1 task"}},
+     {"does not decode", "\"gone 0\" (removed)"}},
     {"a revision-less copy put back after a deletion and ten saves",
      [](Writers& w) {
          w.start({"a", "b", "c"});
