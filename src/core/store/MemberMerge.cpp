@@ -1,8 +1,7 @@
 #include "core/store/MemberMerge.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace vesk {
@@ -90,7 +89,8 @@ std::optional<std::vector<Member>> itemsOf(std::string_view text, char open) {
             if (keyEnd == std::string_view::npos) return std::nullopt;
             item.keyText = text.substr(at, keyEnd - at);
             auto key = keyOf(item.keyText);
-            if (!key || std::any_of(items.begin(), items.end(), [&](const Member& m) { return m.key == *key; }))
+            if (!key ||
+                std::any_of(items.begin(), items.end(), [&](const Member& m) { return m.key == *key; }))
                 return std::nullopt;
             item.key = std::move(*key);
             at = skipBlanks(text, keyEnd);

@@ -117,13 +117,15 @@ bool OutsideEditIntake::keepWhatGoes(const MergeLoss& loss, const EditBase& base
         if (!kept && !kept.failure().waiting) failure = kept.reason();
         return std::optional(std::move(kept));
     };
-    const auto store = keep(loss.ofStore(), "before-merge", loss.ofStore() ? encode_(states_.held(), nullptr) : "");
+    const auto store =
+        keep(loss.ofStore(), "before-merge", loss.ofStore() ? encode_(states_.held(), nullptr) : "");
     if (!failure.empty()) return false;
     const auto edit = keep(loss.of(MergeSide::edit), "edit", bytes);
     if (!failure.empty()) return false;
     const std::string edited = "another program's edit of " + file_.string() + uncertainty(base);
     if (store)
-        sayOnStderr(edited + " takes away " + storeSaid(loss) + "; the document as it was " + keptSaid(*store));
+        sayOnStderr(edited + " takes away " + storeSaid(loss) + "; the document as it was " +
+                    keptSaid(*store));
     if (edit)
         sayOnStderr(edited + " is not taken where Vesk keeps its own: " + listed(loss, MergeSide::edit) +
                     "; the edit as it was " + keptSaid(*edit));

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/runtime/Clock.hpp"
 #include "core/runtime/FileWriter.hpp"
+#include "core/runtime/RandomSource.hpp"
 #include "core/store/CopiesAside.hpp"
 #include "core/store/EditBase.hpp"
 #include "core/store/OutsideEditMerge.hpp"
 #include "core/store/RememberedStates.hpp"
 #include "core/store/SaveSchedule.hpp"
-#include "core/runtime/Clock.hpp"
-#include "core/runtime/RandomSource.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -71,8 +71,8 @@ class OutsideEditIntake {
     // `file` (as named in what is said) and `target` (the file beside which the copies go, which
     // may change) outlive it, as do the copies, states, schedule, clock and source of ids.
     OutsideEditIntake(const std::filesystem::path& file, const std::filesystem::path& target,
-                      CopiesAside& copies, RememberedStates& states, SaveSchedule& schedule, const Clock& clock,
-                      RandomSource& ids, Encode encode, Held held, Apply apply);
+                      CopiesAside& copies, RememberedStates& states, SaveSchedule& schedule,
+                      const Clock& clock, RandomSource& ids, Encode encode, Held held, Apply apply);
 
     // Takes another program's document in, `preferred` (when known) the likeliest start of an
     // edit that names none; a save follows where the file lacks what the store holds.

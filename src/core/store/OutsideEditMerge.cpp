@@ -24,8 +24,8 @@ std::string nameOf(const TaskList& list) {
 template <class Item> struct Candidate {
     MergeSide side = MergeSide::store;
     UUID id;
-    const Item* held = nullptr;  // the side's item; null where the side lacks it
-    const Item* named = nullptr; // the item as a line names it
+    const Item* held = nullptr;       // the side's item; null where the side lacks it
+    const Item* named = nullptr;      // the item as a line names it
     std::optional<ItemPlace> place{}; // none: the item as a whole
 
     std::string what() const {
@@ -112,7 +112,8 @@ template <class Item> class Losses {
 
 // One item all three hold: where the edit changed a value since the base, the edit's; elsewhere
 // the store's.
-template <class Item> Item mergeItem(const Item& mine, const Item& theirs, const Item& was, Losses<Item>& losses) {
+template <class Item>
+Item mergeItem(const Item& mine, const Item& theirs, const Item& was, Losses<Item>& losses) {
     const auto ofEdit = [&](ItemPlace place) {
         losses.consider({MergeSide::edit, theirs.id, &theirs, &theirs, std::move(place)});
     };
@@ -197,7 +198,8 @@ std::vector<Item> mergeItems(const std::vector<Item>& store, const std::vector<I
 
 } // namespace
 
-MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, const EditBase& base, Date now) {
+MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, const EditBase& base,
+                            Date now) {
     static const std::vector<TaskList> noLists;
     static const std::vector<TaskItem> noTasks;
     const ListsAndTasks* was = base.document ? &base.document->listsAndTasks : nullptr;

@@ -65,6 +65,7 @@ struct MergedEdit {
 // at start-up. What each side made that the result does not hold is its loss; where the base is
 // a guess (`now` reads the states it may have been instead) or ambiguous, so is each value of
 // the edit's it may have made.
-MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, const EditBase& base, Date now);
+MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, const EditBase& base,
+                            Date now);
 
 } // namespace vesk

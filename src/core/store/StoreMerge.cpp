@@ -82,7 +82,8 @@ MergeOutcome Store::takeOutsideEdit(OutsideEdit taken, const EditBases& bases) {
     // Its writer's own earlier write, or a member added at the top, is no earlier state put back.
     outcome.earlierState = base.named && !base.earlierWrite && !outcome.foreign && outcome.whole &&
                            base.bytes != bases.states.newest() && parts.lists == was.listsAndTasks.lists &&
-                           parts.tasks == was.listsAndTasks.tasks && parts.unknown == was.listsAndTasks.unknown;
+                           parts.tasks == was.listsAndTasks.tasks &&
+                           parts.unknown == was.listsAndTasks.unknown;
     if (result.lists) lists.set(std::move(*result.lists));
     takeMembers(unknown_, parts.unknown, was.listsAndTasks.unknown);
     if (edit.rest) {
@@ -148,9 +149,9 @@ void Store::takeTasks(std::vector<TaskItem> merged, Date instant) {
 void Store::takeUnknownMembers(const Snapshot& theirs, const std::optional<Snapshot>& base) {
     static const Snapshot none;
     const Snapshot& was = base ? *base : none;
-    prefs.update(
-        [&](Prefs& value) { takeMembers(value.unknown, theirs.prefs.unknown, was.prefs.unknown); });
-    timer.update([&](TimerState& value) { takeMembers(value.unknown, theirs.timer.unknown, was.timer.unknown); });
+    prefs.update([&](Prefs& value) { takeMembers(value.unknown, theirs.prefs.unknown, was.prefs.unknown); });
+    timer.update(
+        [&](TimerState& value) { takeMembers(value.unknown, theirs.timer.unknown, was.timer.unknown); });
     sessions.update(
         [&](std::vector<FocusSession>& all) { takeChangedUnknown(all, theirs.sessions, was.sessions); });
     if (!theirs.bonsai) return;

@@ -47,19 +47,22 @@ class OutsideEditIntakeTest : public ::testing::Test {
     std::vector<TaskList> lists{{list, "Inbox"}};
     std::vector<TaskItem> tasks{task(1, "a"), task(2, "b")};
     MergeOutcome outcome{.status = MergeOutcome::Status::merged, .needsSave = false};
-    OutsideEditIntake intake{path,
-                             path,
-                             copies,
-                             states,
-                             schedule,
-                             clock,
-                             random,
-                             [](const DocumentNames& names, RevisionPlace*) { return "document " + names.revision; },
-                             [this] { return HeldLists{lists, tasks}; },
-                             [this](OutsideEdit, const EditBases&) {
-                                 ++taken;
-                                 return outcome;
-                             }};
+    OutsideEditIntake intake{
+        path,
+        path,
+        copies,
+        states,
+        schedule,
+        clock,
+        random,
+        [](const DocumentNames& names, RevisionPlace*) { return "document " + names.revision; },
+        [this] {
+            return HeldLists{lists, tasks};
+        },
+        [this](OutsideEdit, const EditBases&) {
+            ++taken;
+            return outcome;
+        }};
 
     OutsideEditIntakeTest() {
         files.createDirectories(path.parent_path());
@@ -67,7 +70,8 @@ class OutsideEditIntakeTest : public ::testing::Test {
         states.rememberHeld({r1, ""}, bytes(written(tasks, r1)));
     }
     std::string written(std::vector<TaskItem> items, std::string revision = "") const {
-        return encodeSnapshot(Snapshot{.lists = lists, .tasks = std::move(items), .revision = std::move(revision)});
+        return encodeSnapshot(
+            Snapshot{.lists = lists, .tasks = std::move(items), .revision = std::move(revision)});
     }
     std::vector<std::string> copiesHeld() const {
         std::vector<std::string> held;
@@ -95,14 +99,16 @@ TEST_F(OutsideEditIntakeTest, WhatTheResultLacksIsKeptBesideTheFileFirstAndSaid)
     intake.take(bytes(twice));
     EXPECT_EQ(
         GetCapturedStderr(),
-        "vesk: another program's edit of /home/user/data.json takes away what Vesk held: \"a in Vesk\" (title), "
+        "vesk: another program's edit of /home/user/data.json takes away what Vesk held: \"a in Vesk\" "
+        "(title), "
         "\"b\" (removed); the document as it was is kept as /home/user/data.json.before-merge-1773057600\n"
         "vesk: another program's edit of /home/user/data.json, naming no state it started from, is not taken "
         "where Vesk keeps its own: \"b\" (title), \"c\" (removed); the edit as it was is kept as "
         "/home/user/data.json.edit-1773057600\n"
-        "vesk: another program's edit of /home/user/data.json gives \"title\" twice; the last of each is read, "
+        "vesk: another program's edit of /home/user/data.json gives \"title\" twice; the last of each is "
+        "read, "
         "and the edit as it was is kept as /home/user/data.json.corrupt-1773057600\n");
-    EXPECT_EQ(copiesHeld(), std::vector<std::string>({"document r1", twice, edit}));
+    EXPECT_EQ(copiesHeld(), std::vector<std::string>({"document " + r1, twice, edit}));
     EXPECT_EQ(taken, 3);
 }
 

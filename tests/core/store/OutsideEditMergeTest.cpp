@@ -79,8 +79,9 @@ TEST(OutsideEditMergeTest, WhatEachSideLosesIsToldApartAndAgreementIsNoLoss) {
 
     const MergedEdit merged = merge(held, edit, base(was, true, {earlier}));
     EXPECT_EQ((*merged.tasks)[0].title, "a by the second");
-    EXPECT_EQ(merged.loss.dropped, std::vector<Dropped>({{MergeSide::earlierWriter, "\"a by the first\"", {"title"}},
-                                                         {MergeSide::store, "\"b\"", {"notes"}}}));
+    EXPECT_EQ(merged.loss.dropped,
+              std::vector<Dropped>({{MergeSide::earlierWriter, "\"a by the first\"", {"title"}},
+                                    {MergeSide::store, "\"b\"", {"notes"}}}));
 }
 
 TEST(OutsideEditMergeTest, MembersMergeKeyByKeyAtAnyDepth) {
@@ -108,8 +109,8 @@ TEST(OutsideEditMergeTest, AgainstAGuessWhatEitherSideMayHaveMadeIsItsLoss) {
 
     MergedEdit merged = merge(*newer.tasks, edit, base(older, false, {newer, older}));
     EXPECT_EQ(merged.tasks->size(), 3u);
-    EXPECT_EQ(merged.loss.dropped,
-              std::vector<Dropped>({{MergeSide::edit, "\"a\"", {"completedAt"}}, {MergeSide::edit, "\"c\"", {"removed"}}}));
+    EXPECT_EQ(merged.loss.dropped, std::vector<Dropped>({{MergeSide::edit, "\"a\"", {"completedAt"}},
+                                                         {MergeSide::edit, "\"c\"", {"removed"}}}));
 
     // A title every state held as the store does, changed by the edit, is the edit's alone.
     ListsAndTasks renamed = older;
