@@ -3,6 +3,7 @@
 // the file and is said; where nothing of the app's is at stake, nothing is copied or said.
 #include "support/StoreTestBed.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -235,6 +236,339 @@ TEST_P(OutsideWritersTest, EveryChangeStandsOrIsKeptAsideAndSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, OutsideWritersTest, ::testing::ValuesIn(cases), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+// What one side wrote, as a document holds it.
+struct Wrote {
+    std::string what;
+    std::function<bool(const json& document)> holds;
+};
+
+const json* taskTitled(const json& document, const std::string& title) {
+    const auto tasks = document.is_object() ? document.find("tasks") : document.end();
+    if (tasks == document.end() || !tasks->is_array()) return nullptr;
+    for (const json& task : *tasks)
+        if (task.value("title", "") == title) return &task;
+    return nullptr;
+}
+Wrote titled(const std::string& title) {
+    return {"a task \"" + title + "\"", [=](const json& doc) { return taskTitled(doc, title) != nullptr; }};
+}
+Wrote noTask(const std::string& title) {
+    return {"no task \"" + title + "\"", [=](const json& doc) { return doc.is_object() && !taskTitled(doc, title); }};
+}
+Wrote member(const std::string& title, const std::string& key, const json& value) {
+    return {"\"" + title + "\" with " + key + " " + value.dump(), [=](const json& doc) {
+                const json* task = taskTitled(doc, title);
+                return task && task->contains(key) && (*task)[key] == value;
+            }};
+}
+Wrote exactText(const std::string& text) {
+    return {"the text " + text, [=](const json& doc) {
+                return doc.is_string() && doc.get<std::string>().find(text) != std::string::npos;
+            }};
+}
+
+// A story of writers: what each side wrote that must stand or lie in a copy a line names, and
+// whether anything was at stake at all.
+struct Story {
+    const char* name;
+    std::function<std::vector<Wrote>(Writers&)> run;
+    bool atStake = false;
+    const char* waitsFor = nullptr; // what the story needs that is not built yet
+};
+
+// The file as a program reads it, as JSON.
+json read(Writers& w) {
+    return json::parse(w.file());
+}
+// A program writes; a second later it is taken in and whatever follows is on the disk.
+void written(Writers& w, const json& document) {
+    w.write(document);
+    w.queue.advance(1);
+}
+json withoutRevision(json document) {
+    document.erase("revision");
+    return document;
+}
+// A start on a file Vesk saved, tasks "a", "b" and "c".
+void saved(Writers& w) {
+    w.start({"a", "b", "c"});
+    w.inApp("c", [](TaskItem& task) { task.notes = "saved"; });
+}
+
+const Story stories[] = {
+    {"one program renames and takes it back, naming its state",
+     [](Writers& w) {
+         saved(w);
+         written(w, Writers::changed(w.file(), "a", "title", "a2"));
+         written(w, Writers::changed(Writers::changed(w.file(), "a2", "title", "a").dump(), "b", "notes", "n"));
+         return std::vector<Wrote>{titled("a"), member("b", "notes", "n")};
+     },
+     false,
+     "Vesk writing a fresh revision after each edit taken in"},
+    {"one program renames and takes it back, without the revision",
+     [](Writers& w) {
+         saved(w);
+         written(w, withoutRevision(Writers::changed(w.file(), "a", "title", "a2")));
+         written(w, withoutRevision(
+                        Writers::changed(Writers::changed(w.file(), "a2", "title", "a").dump(), "b", "notes", "n")));
+         return std::vector<Wrote>{titled("a"), member("b", "notes", "n")};
+     },
+     false,
+     "Vesk writing a fresh revision after each edit taken in"},
+    {"one program adds a task and a list, then removes both",
+     [](Writers& w) {
+         saved(w);
+         json added = read(w);
+         added["tasks"].push_back({{"title", "added"}});
+         added["lists"].push_back({{"id", "5A4B3C2D-1E0F-4A9B-8C7D-6E5F4A3B2C1D"}, {"name", "Added"}});
+         written(w, added);
+         json removed = read(w);
+         removed["tasks"].erase(removed["tasks"].size() - 1);
+         removed["lists"].erase(removed["lists"].size() - 1);
+         written(w, removed);
+         return std::vector<Wrote>{noTask("added"), {"no list \"Added\"", [](const json& doc) {
+                                                          return doc["lists"].dump().find("Added") == std::string::npos;
+                                                      }}};
+     },
+     false,
+     "Vesk writing a fresh revision after each edit taken in"},
+    {"twenty toggles of one star, each from the file as it stands",
+     [](Writers& w) {
+         saved(w);
+         for (int flip = 0; flip < 20; ++flip)
+             written(w, Writers::changed(w.file(), "a", "starred", flip % 2 == 0));
+         return std::vector<Wrote>{member("a", "starred", false)};
+     },
+     false,
+     "Vesk writing a fresh revision after each edit taken in"},
+    {"two writers from one read setting titles",
+     [](Writers& w) {
+         saved(w);
+         const std::string once = w.file();
+         written(w, Writers::changed(once, "a", "title", "a by first"));
+         written(w, Writers::changed(once, "b", "title", "b by second"));
+         return std::vector<Wrote>{titled("a by first"), titled("b by second")};
+     }},
+    {"two writers from one read setting a member of one task",
+     [](Writers& w) {
+         saved(w);
+         const std::string once = w.file();
+         written(w, Writers::changed(once, "a", "tags", json::array({"first"})));
+         written(w, Writers::changed(once, "a", "tags", json::array({"second"})));
+         return std::vector<Wrote>{member("a", "tags", json::array({"first"})),
+                                   member("a", "tags", json::array({"second"}))};
+     },
+     true},
+    {"a restart between a read and its write",
+     [](Writers& w) {
+         saved(w);
+         const std::string once = w.file();
+         w.inApp("b", [](TaskItem& task) { task.starred = true; });
+         w.open();
+         written(w, Writers::changed(once, "a", "title", "a by them"));
+         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
+     },
+     false,
+     "the states remembered across a restart"},
+    {"a restart between a read and its write, without the revision",
+     [](Writers& w) {
+         saved(w);
+         const std::string once = w.file();
+         w.inApp("b", [](TaskItem& task) { task.starred = true; });
+         w.open();
+         written(w, withoutRevision(Writers::changed(once, "a", "title", "a by them")));
+         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
+     },
+     false,
+     "the states remembered across a restart"},
+    {"two writers from one read with a restart between",
+     [](Writers& w) {
+         saved(w);
+         const std::string once = w.file();
+         written(w, Writers::changed(once, "a", "title", "a by first"));
+         w.open();
+         written(w, Writers::changed(once, "b", "title", "b by second"));
+         return std::vector<Wrote>{titled("a by first"), titled("b by second")};
+     },
+     false,
+     "the states remembered across a restart"},
+    {"a write that drops only the revision after mergedFrom was written",
+     [](Writers& w) {
+         saved(w);
+         json other = read(w);
+         other["revision"] = std::string(32, 'e');
+         other["tasks"][0]["title"] = "a by another Vesk";
+         written(w, other);
+         w.s().deleteTask(w.task("b")->id);
+         w.queue.advance(10);
+         written(w, withoutRevision(Writers::changed(w.file(), "c", "notes", "by a script")));
+         return std::vector<Wrote>{noTask("b"), member("c", "notes", "by a script")};
+     },
+     true,
+     "Vesk writing a fresh revision after each edit taken in"},
+    {"a revision-less edit reopening what Vesk completed",
+     [](Writers& w) {
+         saved(w);
+         w.inApp("a", [&](TaskItem& task) { task.completedAt = w.clock.now(); });
+         written(w, withoutRevision(Writers::changed(w.file(), "a", "completedAt", nullptr)));
+         return std::vector<Wrote>{{"\"a\" open", [](const json& doc) {
+                                        const json* task = taskTitled(doc, "a");
+                                        return task && task->value("completedAt", json()).is_null();
+                                    }}};
+     },
+     true},
+    {"a revision-less edit renaming back what Vesk renamed",
+     [](Writers& w) {
+         saved(w);
+         w.inApp("a", [](TaskItem& task) { task.title = "a in Vesk"; });
+         written(w, withoutRevision(Writers::changed(w.file(), "a in Vesk", "title", "a")));
+         return std::vector<Wrote>{titled("a")};
+     },
+     true},
+    {"a revision-less edit removing a task just added in Vesk",
+     [](Writers& w) {
+         saved(w);
+         w.s().addTask("added in Vesk");
+         w.queue.advance(0.4);
+         json removed = withoutRevision(read(w));
+         auto& tasks = removed["tasks"];
+         tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                                    [](const json& task) { return task["title"] == "added in Vesk"; }),
+                     tasks.end());
+         written(w, removed);
+         return std::vector<Wrote>{noTask("added in Vesk")};
+     },
+     true},
+    {"a hand-written file without ids written back from an editor",
+     [](Writers& w) {
+         const std::string hand = R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3", "name": "Mine"}],
+             "tasks": [{"title": "a", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"},
+                       {"title": "b", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}]})";
+         w.files.put(w.path, hand);
+         w.open();
+         w.queue.advance(1);
+         std::string buffer = hand;
+         buffer.replace(buffer.find("\"a\""), 3, "\"a by the editor\"");
+         written(w, json::parse(buffer));
+         return std::vector<Wrote>{titled("a by the editor"), {"two tasks", [](const json& doc) {
+                                                                  return doc["tasks"].size() == 2;
+                                                              }}};
+     },
+     false,
+     "ids derived from the document instead of drawn"},
+    {"an id-less task written twice",
+     [](Writers& w) {
+         saved(w);
+         json buffer = read(w);
+         buffer["tasks"].push_back({{"title", "by hand"}});
+         written(w, buffer);
+         written(w, buffer);
+         return std::vector<Wrote>{{"one task \"by hand\"", [](const json& doc) {
+                                        return std::count_if(doc["tasks"].begin(), doc["tasks"].end(),
+                                                             [](const json& task) {
+                                                                 return task["title"] == "by hand";
+                                                             }) == 1;
+                                    }}};
+     },
+     false,
+     "ids derived from the document instead of drawn"},
+    {"a key given twice inside a member",
+     [](Writers& w) {
+         saved(w);
+         std::string bytes = Writers::changed(w.file(), "a", "meta", json::object({{"k", 2}})).dump(2);
+         bytes.replace(bytes.find("\"k\": 2"), 6, "\"k\": 1, \"k\": 2");
+         w.files.put(w.path, bytes);
+         w.watcher.fire();
+         w.queue.advance(2);
+         return std::vector<Wrote>{exactText("\"k\": 1, \"k\": 2")};
+     },
+     true,
+     "keys given twice at any depth"},
+    {"a 30-digit number in a member",
+     [](Writers& w) {
+         saved(w);
+         std::string bytes = Writers::changed(w.file(), "a", "big", 1).dump(2);
+         bytes.replace(bytes.find("\"big\": 1"), 8, "\"big\": 123456789012345678901234567890");
+         w.files.put(w.path, bytes);
+         w.watcher.fire();
+         w.queue.advance(2);
+         w.inApp("b", [](TaskItem& task) { task.notes = "later"; });
+         return std::vector<Wrote>{{"all 30 digits", [](const json&) { return true; }}};
+     },
+     false,
+     "members kept as their exact text"},
+    {"a fifth key-twice edit in an hour, then a save",
+     [](Writers& w) {
+         saved(w);
+         for (int edit = 0; edit < 5; ++edit) {
+             std::string bytes = Writers::changed(w.file(), "a", "notes", "n" + std::to_string(edit)).dump(2);
+             bytes.insert(bytes.find("\"notes\""), "\"notes\": \"dropped " + std::to_string(edit) + "\", ");
+             w.files.put(w.path, bytes);
+             w.watcher.fire();
+             w.queue.advance(2);
+             w.inApp("b", [&](TaskItem& task) { task.notes = "save " + std::to_string(edit); });
+         }
+         return std::vector<Wrote>{exactText("dropped 4")};
+     },
+     true,
+     "a copy that holds the only bytes of something written before the save"},
+    {"sequential renames",
+     [](Writers& w) {
+         saved(w);
+         written(w, Writers::changed(w.file(), "a", "title", "Alpha2"));
+         written(w, Writers::changed(w.file(), "Alpha2", "title", "Alpha3"));
+         return std::vector<Wrote>{titled("Alpha3")};
+     },
+     false,
+     "Vesk writing a fresh revision after each edit taken in"},
+};
+
+void PrintTo(const Story& story, std::ostream* out) {
+    *out << story.name;
+}
+
+class WriterStoriesTest : public ::testing::TestWithParam<Story> {};
+
+// Every value any side wrote stands in the result or lies in a copy a line names; nothing is
+// said where nothing was at stake.
+TEST_P(WriterStoriesTest, EveryValueStandsOrLiesInACopyALineNames) {
+    const Story& story = GetParam();
+    if (story.waitsFor) GTEST_SKIP() << "needs " << story.waitsFor;
+    Writers w;
+    testing::internal::CaptureStderr();
+    const std::vector<Wrote> wrote = story.run(w);
+    w.s().saveNow();
+    const std::string log = testing::internal::GetCapturedStderr();
+    const json result = read(w);
+    const json resultBytes = w.file();
+    std::vector<json> named;
+    std::size_t copies = 0;
+    for (const auto& file : w.files.filesIn(w.path.parent_path())) {
+        if (file == w.path) continue;
+        ++copies;
+        if (log.find(file.string()) == std::string::npos) continue;
+        // As JSON, and as its bytes.
+        const std::string bytes = *w.files.contents(file);
+        json copy = json::parse(bytes, nullptr, false);
+        if (!copy.is_discarded()) named.push_back(std::move(copy));
+        named.emplace_back(bytes);
+    }
+    for (const Wrote& value : wrote)
+        EXPECT_TRUE(value.holds(result) || value.holds(resultBytes) || std::any_of(named.begin(), named.end(), value.holds))
+            << value.what << "\n" << log;
+    if (!story.atStake) {
+        EXPECT_EQ(log, "");
+        EXPECT_EQ(copies, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, WriterStoriesTest, ::testing::ValuesIn(stories), [](const auto& info) {
     std::string name;
     for (const char c : std::string(info.param.name))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
