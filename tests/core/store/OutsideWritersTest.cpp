@@ -259,7 +259,8 @@ Wrote titled(const std::string& title) {
     return {"a task \"" + title + "\"", [=](const json& doc) { return taskTitled(doc, title) != nullptr; }};
 }
 Wrote noTask(const std::string& title) {
-    return {"no task \"" + title + "\"", [=](const json& doc) { return doc.is_object() && !taskTitled(doc, title); }};
+    return {"no task \"" + title + "\"",
+            [=](const json& doc) { return doc.is_object() && !taskTitled(doc, title); }};
 }
 Wrote member(const std::string& title, const std::string& key, const json& value) {
     return {"\"" + title + "\" with " + key + " " + value.dump(), [=](const json& doc) {
@@ -306,21 +307,20 @@ const Story stories[] = {
      [](Writers& w) {
          saved(w);
          written(w, Writers::changed(w.file(), "a", "title", "a2"));
-         written(w, Writers::changed(Writers::changed(w.file(), "a2", "title", "a").dump(), "b", "notes", "n"));
+         written(w,
+                 Writers::changed(Writers::changed(w.file(), "a2", "title", "a").dump(), "b", "notes", "n"));
          return std::vector<Wrote>{titled("a"), member("b", "notes", "n")};
      },
-     false,
-     "Vesk writing a fresh revision after each edit taken in"},
+     false, "Vesk writing a fresh revision after each edit taken in"},
     {"one program renames and takes it back, without the revision",
      [](Writers& w) {
          saved(w);
          written(w, withoutRevision(Writers::changed(w.file(), "a", "title", "a2")));
-         written(w, withoutRevision(
-                        Writers::changed(Writers::changed(w.file(), "a2", "title", "a").dump(), "b", "notes", "n")));
+         written(w, withoutRevision(Writers::changed(Writers::changed(w.file(), "a2", "title", "a").dump(),
+                                                     "b", "notes", "n")));
          return std::vector<Wrote>{titled("a"), member("b", "notes", "n")};
      },
-     false,
-     "Vesk writing a fresh revision after each edit taken in"},
+     false, "Vesk writing a fresh revision after each edit taken in"},
     {"one program adds a task and a list, then removes both",
      [](Writers& w) {
          saved(w);
@@ -333,11 +333,11 @@ const Story stories[] = {
          removed["lists"].erase(removed["lists"].size() - 1);
          written(w, removed);
          return std::vector<Wrote>{noTask("added"), {"no list \"Added\"", [](const json& doc) {
-                                                          return doc["lists"].dump().find("Added") == std::string::npos;
-                                                      }}};
+                                                         return doc["lists"].dump().find("Added") ==
+                                                                std::string::npos;
+                                                     }}};
      },
-     false,
-     "Vesk writing a fresh revision after each edit taken in"},
+     false, "Vesk writing a fresh revision after each edit taken in"},
     {"twenty toggles of one star, each from the file as it stands",
      [](Writers& w) {
          saved(w);
@@ -345,8 +345,7 @@ const Story stories[] = {
              written(w, Writers::changed(w.file(), "a", "starred", flip % 2 == 0));
          return std::vector<Wrote>{member("a", "starred", false)};
      },
-     false,
-     "Vesk writing a fresh revision after each edit taken in"},
+     false, "Vesk writing a fresh revision after each edit taken in"},
     {"two writers from one read setting titles",
      [](Writers& w) {
          saved(w);
@@ -374,8 +373,7 @@ const Story stories[] = {
          written(w, Writers::changed(once, "a", "title", "a by them"));
          return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
      },
-     false,
-     "the states remembered across a restart"},
+     false, "the states remembered across a restart"},
     {"a restart between a read and its write, without the revision",
      [](Writers& w) {
          saved(w);
@@ -385,8 +383,7 @@ const Story stories[] = {
          written(w, withoutRevision(Writers::changed(once, "a", "title", "a by them")));
          return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
      },
-     false,
-     "the states remembered across a restart"},
+     false, "the states remembered across a restart"},
     {"two writers from one read with a restart between",
      [](Writers& w) {
          saved(w);
@@ -396,8 +393,7 @@ const Story stories[] = {
          written(w, Writers::changed(once, "b", "title", "b by second"));
          return std::vector<Wrote>{titled("a by first"), titled("b by second")};
      },
-     false,
-     "the states remembered across a restart"},
+     false, "the states remembered across a restart"},
     {"a write that drops only the revision after mergedFrom was written",
      [](Writers& w) {
          saved(w);
@@ -405,13 +401,14 @@ const Story stories[] = {
          other["revision"] = std::string(32, 'e');
          other["tasks"][0]["title"] = "a by another Vesk";
          written(w, other);
+         w.inApp("b", [](TaskItem& task) { task.starred = true; });
+         const std::string once = w.file();
          w.s().deleteTask(w.task("b")->id);
          w.queue.advance(10);
-         written(w, withoutRevision(Writers::changed(w.file(), "c", "notes", "by a script")));
+         written(w, withoutRevision(Writers::changed(once, "c", "notes", "by a script")));
          return std::vector<Wrote>{noTask("b"), member("c", "notes", "by a script")};
      },
-     true,
-     "Vesk writing a fresh revision after each edit taken in"},
+     true},
     {"a revision-less edit reopening what Vesk completed",
      [](Writers& w) {
          saved(w);
@@ -447,7 +444,8 @@ const Story stories[] = {
      true},
     {"a hand-written file without ids written back from an editor",
      [](Writers& w) {
-         const std::string hand = R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3", "name": "Mine"}],
+         const std::string hand =
+             R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3", "name": "Mine"}],
              "tasks": [{"title": "a", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"},
                        {"title": "b", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}]})";
          w.files.put(w.path, hand);
@@ -456,12 +454,10 @@ const Story stories[] = {
          std::string buffer = hand;
          buffer.replace(buffer.find("\"a\""), 3, "\"a by the editor\"");
          written(w, json::parse(buffer));
-         return std::vector<Wrote>{titled("a by the editor"), {"two tasks", [](const json& doc) {
-                                                                  return doc["tasks"].size() == 2;
-                                                              }}};
+         return std::vector<Wrote>{titled("a by the editor"),
+                                   {"two tasks", [](const json& doc) { return doc["tasks"].size() == 2; }}};
      },
-     false,
-     "ids derived from the document instead of drawn"},
+     false, "ids derived from the document instead of drawn"},
     {"an id-less task written twice",
      [](Writers& w) {
          saved(w);
@@ -469,15 +465,13 @@ const Story stories[] = {
          buffer["tasks"].push_back({{"title", "by hand"}});
          written(w, buffer);
          written(w, buffer);
-         return std::vector<Wrote>{{"one task \"by hand\"", [](const json& doc) {
-                                        return std::count_if(doc["tasks"].begin(), doc["tasks"].end(),
-                                                             [](const json& task) {
-                                                                 return task["title"] == "by hand";
-                                                             }) == 1;
-                                    }}};
+         return std::vector<Wrote>{
+             {"one task \"by hand\"", [](const json& doc) {
+                  return std::count_if(doc["tasks"].begin(), doc["tasks"].end(),
+                                       [](const json& task) { return task["title"] == "by hand"; }) == 1;
+              }}};
      },
-     false,
-     "ids derived from the document instead of drawn"},
+     false, "ids derived from the document instead of drawn"},
     {"a key given twice inside a member",
      [](Writers& w) {
          saved(w);
@@ -488,8 +482,7 @@ const Story stories[] = {
          w.queue.advance(2);
          return std::vector<Wrote>{exactText("\"k\": 1, \"k\": 2")};
      },
-     true,
-     "keys given twice at any depth"},
+     true, "keys given twice at any depth"},
     {"a 30-digit number in a member",
      [](Writers& w) {
          saved(w);
@@ -499,10 +492,9 @@ const Story stories[] = {
          w.watcher.fire();
          w.queue.advance(2);
          w.inApp("b", [](TaskItem& task) { task.notes = "later"; });
-         return std::vector<Wrote>{{"all 30 digits", [](const json&) { return true; }}};
+         return std::vector<Wrote>{exactText("123456789012345678901234567890")};
      },
-     false,
-     "members kept as their exact text"},
+     false, "members kept as their exact text"},
     {"a fifth key-twice edit in an hour, then a save",
      [](Writers& w) {
          saved(w);
@@ -516,8 +508,7 @@ const Story stories[] = {
          }
          return std::vector<Wrote>{exactText("dropped 4")};
      },
-     true,
-     "a copy that holds the only bytes of something written before the save"},
+     true, "a copy that holds the only bytes of something written before the save"},
     {"sequential renames",
      [](Writers& w) {
          saved(w);
@@ -525,8 +516,7 @@ const Story stories[] = {
          written(w, Writers::changed(w.file(), "Alpha2", "title", "Alpha3"));
          return std::vector<Wrote>{titled("Alpha3")};
      },
-     false,
-     "Vesk writing a fresh revision after each edit taken in"},
+     false, "Vesk writing a fresh revision after each edit taken in"},
 };
 
 void PrintTo(const Story& story, std::ostream* out) {
@@ -560,8 +550,10 @@ TEST_P(WriterStoriesTest, EveryValueStandsOrLiesInACopyALineNames) {
         named.emplace_back(bytes);
     }
     for (const Wrote& value : wrote)
-        EXPECT_TRUE(value.holds(result) || value.holds(resultBytes) || std::any_of(named.begin(), named.end(), value.holds))
-            << value.what << "\n" << log;
+        EXPECT_TRUE(value.holds(result) || value.holds(resultBytes) ||
+                    std::any_of(named.begin(), named.end(), value.holds))
+            << value.what << "\n"
+            << log;
     if (!story.atStake) {
         EXPECT_EQ(log, "");
         EXPECT_EQ(copies, 0u);
