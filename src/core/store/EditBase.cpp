@@ -132,8 +132,10 @@ EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::By
 
 EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date now) {
     std::vector<RememberedStates::Named> named;
+    // Another Vesk's file names its own state and the one of this Vesk's it took in last; one
+    // that names no state of its own is no other Vesk's, whatever else it carries.
     for (const std::string* revision : {&edit.revision, &edit.mergedFrom})
-        if (named = bases.states.named(*revision); !named.empty()) break;
+        if (named = bases.states.named(*revision); !named.empty() || edit.revision.empty()) break;
     if (auto base = namedBase(edit, named, bases.decoded, now)) return std::move(*base);
     // A guess, among what the edit names if the state itself is forgotten, then the recent states.
     std::vector<FileWriter::Bytes> candidates;

@@ -396,17 +396,19 @@ const Story stories[] = {
      false, "the states remembered across a restart"},
     {"a write that drops only the revision after mergedFrom was written",
      [](Writers& w) {
+         // Another Vesk's state taken in (or a state forgotten, taken for one): saves name it.
          saved(w);
          json other = read(w);
          other["revision"] = std::string(32, 'e');
          other["tasks"][0]["title"] = "a by another Vesk";
          written(w, other);
-         w.inApp("b", [](TaskItem& task) { task.starred = true; });
-         const std::string once = w.file();
-         w.s().deleteTask(w.task("b")->id);
+         w.s().addTask("x");
+         w.queue.advance(0.4);
+         const std::string later = w.file();
+         w.s().deleteTask(w.task("x")->id);
          w.queue.advance(10);
-         written(w, withoutRevision(Writers::changed(once, "c", "notes", "by a script")));
-         return std::vector<Wrote>{noTask("b"), member("c", "notes", "by a script")};
+         written(w, withoutRevision(Writers::changed(later, "c", "notes", "by a script")));
+         return std::vector<Wrote>{noTask("x"), member("c", "notes", "by a script")};
      },
      true},
     {"a revision-less edit reopening what Vesk completed",
