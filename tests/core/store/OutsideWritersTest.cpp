@@ -196,6 +196,17 @@ const Case cases[] = {
          EXPECT_EQ(w.s().tasks.get().size(), 2u);
      },
      {"a by sed", "b"}},
+    {"a script that read before a save adds only a member at the top",
+     [](Writers& w) {
+         w.start({"a"});
+         w.inApp("a", [](TaskItem& task) { task.notes = "app"; });
+         json document = json::parse(w.file());
+         w.inApp("a", [](TaskItem& task) { task.starred = true; });
+         document["syncedAt"] = "now";
+         w.write(document);
+         EXPECT_TRUE(w.task("a")->starred);
+     },
+     {"a"}},
     {"a key given twice at start",
      [](Writers& w) {
          w.start({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
