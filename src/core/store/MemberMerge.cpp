@@ -169,10 +169,10 @@ std::optional<std::string> mergeValue(MemberPath& path, Text base, Text store, T
         return owned(edit);
     }
     if (store && edit) {
-        const auto ours = objectOf(*store);
-        const auto theirs = objectOf(*edit);
-        const auto was = base ? objectOf(*base) : std::vector<Member>{};
-        if (ours && theirs && was) return mergeObjects(path, *was, *ours, *theirs, apart);
+        const auto stored = objectOf(*store);
+        const auto edited = objectOf(*edit);
+        const auto based = base ? objectOf(*base) : std::vector<Member>{};
+        if (stored && edited && based) return mergeObjects(path, *based, *stored, *edited, apart);
     }
     apart.push_back({path, MemberTaken::edit});
     return owned(edit);

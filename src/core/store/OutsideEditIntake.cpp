@@ -56,10 +56,14 @@ OutsideEditIntake::OutsideEditIntake(const std::filesystem::path& file, const st
 MergeOutcome OutsideEditIntake::take(FileWriter::Bytes bytes, const FileWriter::Bytes& preferred) {
     // The very bytes of a state it knows: nothing to merge.
     if (const FileWriter::Bytes earlier = states_.holding(*bytes)) {
-        // Another program's own earlier write, written again (an editor's unchanged buffer), is
-        // no state put back.
-        const bool putBack = earlier != states_.newest() && states_.heldState(earlier);
-        if (putBack) earlierStatePutBack();
+        // Another program's own earlier write, written again (an editor's unchanged buffer), is no
+        // state put back, and is not said; either way the newer state goes back.
+        const bool older = earlier != states_.newest();
+        const bool putBack = older && states_.heldState(earlier);
+        if (putBack)
+            earlierStatePutBack();
+        else if (older)
+            schedule_.soon();
         return {MergeOutcome::Status::merged, putBack, false};
     }
     const Date now = clock_.now();

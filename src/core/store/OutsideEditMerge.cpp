@@ -38,11 +38,11 @@ template <class Item> struct Candidate {
 // Whether `state` holds, where the candidate is, another value than its side does.
 template <class Item>
 bool heldOtherwise(const Candidate<Item>& candidate, const std::unordered_map<UUID, const Item*>& state) {
-    const Item* was = lookUp(state, candidate.id);
-    if (!was) return false;
+    const Item* there = lookUp(state, candidate.id);
+    if (!there) return false;
     if (!candidate.held) return true;
-    return candidate.place ? !agreeAt(*candidate.held, *was, *candidate.place)
-                           : !writtenAlike(*candidate.held, *was);
+    return candidate.place ? !agreeAt(*candidate.held, *there, *candidate.place)
+                           : !writtenAlike(*candidate.held, *there);
 }
 
 // What of the lists, or of the tasks, each side made that the result does not hold: against the
@@ -96,9 +96,9 @@ template <class Item> class Losses {
     bool fromEarlierWriter(const Candidate<Item>& candidate) const {
         if (candidate.side != MergeSide::store || (candidate.held && !candidate.place)) return false;
         return std::any_of(otherWriters_.begin(), otherWriters_.end(), [&](const auto& writer) {
-            const Item* theirs = lookUp(writer, candidate.id);
-            if (!candidate.held) return !theirs;
-            return theirs && agreeAt(*theirs, *candidate.held, *candidate.place);
+            const Item* written = lookUp(writer, candidate.id);
+            if (!candidate.held) return !written;
+            return written && agreeAt(*written, *candidate.held, *candidate.place);
         });
     }
 
@@ -113,37 +113,37 @@ template <class Item> class Losses {
 // One item all three hold: where the edit changed a value since the base, the edit's; elsewhere
 // the store's.
 template <class Item>
-Item mergeItem(const Item& mine, const Item& theirs, const Item& was, Losses<Item>& losses) {
+Item mergeItem(const Item& store, const Item& edit, const Item& base, Losses<Item>& losses) {
     const auto ofEdit = [&](ItemPlace place) {
-        losses.consider({MergeSide::edit, theirs.id, &theirs, &theirs, std::move(place)});
+        losses.consider({MergeSide::edit, edit.id, &edit, &edit, std::move(place)});
     };
     const auto ofStore = [&](ItemPlace place) {
-        losses.consider({MergeSide::store, mine.id, &mine, &mine, std::move(place)});
+        losses.consider({MergeSide::store, store.id, &store, &store, std::move(place)});
     };
-    if (writtenAlike(theirs, was)) {
-        if (losses.guessed()) eachDifference(mine, theirs, ofEdit);
-        return mine;
+    if (writtenAlike(edit, base)) {
+        if (losses.guessed()) eachDifference(store, edit, ofEdit);
+        return store;
     }
-    if (writtenAlike(mine, was)) {
-        if (losses.guessed()) eachDifference(mine, theirs, ofStore);
-        return theirs;
+    if (writtenAlike(store, base)) {
+        if (losses.guessed()) eachDifference(store, edit, ofStore);
+        return edit;
     }
-    Item result = mine;
+    Item result = store;
     std::size_t index = 0;
     eachField(
         result,
-        [&](const char* key, auto& value, const auto& edit, const auto& base) {
+        [&](const char* key, auto& value, const auto& edited, const auto& was) {
             const ItemPlace place{index++, key};
-            if (agrees(key, edit, base)) {
-                if (losses.guessed() && !agrees(key, value, edit)) ofEdit(place);
+            if (agrees(key, edited, was)) {
+                if (losses.guessed() && !agrees(key, value, edited)) ofEdit(place);
                 return;
             }
-            if (!agrees(key, value, edit)) ofStore(place);
-            value = edit;
+            if (!agrees(key, value, edited)) ofStore(place);
+            value = edited;
         },
-        theirs, was);
+        edit, base);
     std::vector<MemberDifference> apart;
-    mergeMembers(result.unknown, theirs.unknown, was.unknown, apart);
+    mergeMembers(result.unknown, edit.unknown, base.unknown, apart);
     for (MemberDifference& difference : apart) {
         ItemPlace place{ItemPlace::noField, nullptr, std::move(difference.path)};
         if (difference.taken == MemberTaken::edit)
@@ -158,40 +158,40 @@ Item mergeItem(const Item& mine, const Item& theirs, const Item& was, Losses<Ite
 // stays removed unless the edit changed it. Then the store's items created since the base; one
 // the base held and the edit lacks was removed by the other program.
 template <class Item>
-std::vector<Item> mergeItems(const std::vector<Item>& store, const std::vector<Item>& edit,
-                             const std::vector<Item>& base, Losses<Item>& losses) {
-    const auto held = firstByID(store);
-    const auto based = firstByID(base);
+std::vector<Item> mergeItems(const std::vector<Item>& storeItems, const std::vector<Item>& editItems,
+                             const std::vector<Item>& baseItems, Losses<Item>& losses) {
+    const auto inStore = firstByID(storeItems);
+    const auto inBase = firstByID(baseItems);
     std::unordered_set<UUID> inEdit;
     std::vector<Item> result;
-    result.reserve(edit.size());
-    for (const Item& theirs : edit) {
-        inEdit.insert(theirs.id);
-        const Item* mine = lookUp(held, theirs.id);
-        const Item* was = lookUp(based, theirs.id);
-        if (mine && was) {
-            result.push_back(mergeItem(*mine, theirs, *was, losses));
-        } else if (mine) {
+    result.reserve(editItems.size());
+    for (const Item& edit : editItems) {
+        inEdit.insert(edit.id);
+        const Item* store = lookUp(inStore, edit.id);
+        const Item* base = lookUp(inBase, edit.id);
+        if (store && base) {
+            result.push_back(mergeItem(*store, edit, *base, losses));
+        } else if (store) {
             // Made on both sides since the base, or a guessed base lacks it: the edit's.
-            eachDifference(*mine, theirs, [&](ItemPlace place) {
-                losses.lose({MergeSide::store, mine->id, mine, mine, std::move(place)});
+            eachDifference(*store, edit, [&](ItemPlace place) {
+                losses.lose({MergeSide::store, store->id, store, store, std::move(place)});
             });
-            result.push_back(theirs);
-        } else if (!was || !writtenAlike(theirs, *was)) {
-            losses.consider({MergeSide::store, theirs.id, nullptr, &theirs});
-            result.push_back(theirs);
+            result.push_back(edit);
+        } else if (!base || !writtenAlike(edit, *base)) {
+            losses.consider({MergeSide::store, edit.id, nullptr, &edit});
+            result.push_back(edit);
         } else {
-            losses.consider({MergeSide::edit, theirs.id, &theirs, &theirs});
+            losses.consider({MergeSide::edit, edit.id, &edit, &edit});
         }
     }
-    for (const Item& mine : store) {
-        if (inEdit.contains(mine.id)) continue;
-        if (based.contains(mine.id)) {
-            losses.lose({MergeSide::store, mine.id, &mine, &mine});
+    for (const Item& store : storeItems) {
+        if (inEdit.contains(store.id)) continue;
+        if (inBase.contains(store.id)) {
+            losses.lose({MergeSide::store, store.id, &store, &store});
             continue;
         }
-        if (losses.guessed()) losses.consider({MergeSide::edit, mine.id, nullptr, &mine});
-        result.push_back(mine);
+        if (losses.guessed()) losses.consider({MergeSide::edit, store.id, nullptr, &store});
+        result.push_back(store);
     }
     return result;
 }
@@ -202,9 +202,9 @@ MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, c
                             Date now) {
     static const std::vector<TaskList> noLists;
     static const std::vector<TaskItem> noTasks;
-    const ListsAndTasks* was = base.document ? &base.document->listsAndTasks : nullptr;
-    const std::vector<TaskList>& baseLists = was ? *was->lists : noLists;
-    const std::vector<TaskItem>& baseTasks = was ? *was->tasks : noTasks;
+    const ListsAndTasks* based = base.document ? &base.document->listsAndTasks : nullptr;
+    const std::vector<TaskList>& baseLists = based ? *based->lists : noLists;
+    const std::vector<TaskItem>& baseTasks = based ? *based->tasks : noTasks;
 
     MergedEdit merged;
     Losses<TaskList> listLosses(baseLists, base, &ListsAndTasks::lists, merged.loss);

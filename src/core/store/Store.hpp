@@ -162,7 +162,7 @@ class Store {
     void takeTasks(std::vector<TaskItem> merged, Date instant);
     // The members this program does not know, in the parts of the document a merge otherwise
     // leaves alone: those another program added, changed or removed against `base`.
-    void takeUnknownMembers(const Snapshot& theirs, const std::optional<Snapshot>& base);
+    void takeUnknownMembers(const Snapshot& edit, const std::optional<Snapshot>& base);
     // The document of a file that could not be read at start-up (DataFile::Content::takeUp).
     void takeUp(Snapshot file);
     // Removes the tasks with these ids; a timer attached to one of them goes on unattached.

@@ -22,36 +22,36 @@ namespace {
 
 // The members this program does not know, of one object, merged as in lists and tasks: what
 // the edit changed since the base is taken, the others stay.
-void takeMembers(UnknownMembers& ours, const UnknownMembers& theirs, const UnknownMembers& base) {
+void takeMembers(UnknownMembers& store, const UnknownMembers& edit, const UnknownMembers& base) {
     std::vector<MemberDifference> apart;
-    mergeMembers(ours, theirs, base, apart);
+    mergeMembers(store, edit, base, apart);
 }
 
 // The members this program does not know of each item, merged by id; the rest stays the store's.
 template <class Item>
-void takeChangedUnknown(std::vector<Item>& ours, const std::vector<Item>& theirs,
+void takeChangedUnknown(std::vector<Item>& store, const std::vector<Item>& edit,
                         const std::vector<Item>& base) {
-    const auto edited = firstByID(theirs);
+    const auto edited = firstByID(edit);
     const auto based = firstByID(base);
-    for (Item& item : ours)
-        if (const Item* edit = lookUp(edited, item.id)) {
+    for (Item& item : store)
+        if (const Item* inEdit = lookUp(edited, item.id)) {
             static const UnknownMembers none;
             const Item* was = lookUp(based, item.id);
-            takeMembers(item.unknown, edit->unknown, was ? was->unknown : none);
+            takeMembers(item.unknown, inEdit->unknown, was ? was->unknown : none);
         }
 }
 
 // Sessions are the store's, but one the edit added since its base is kept: focus logged by
 // another Vesk sharing the file. In order of their start.
-void addSessionsOfEdit(std::vector<FocusSession>& ours, const std::vector<FocusSession>& theirs,
+void addSessionsOfEdit(std::vector<FocusSession>& store, const std::vector<FocusSession>& edit,
                        const std::vector<FocusSession>& base) {
-    const auto held = firstByID(ours);
+    const auto held = firstByID(store);
     const auto based = firstByID(base);
-    const std::size_t before = ours.size();
-    for (const FocusSession& session : theirs)
-        if (!held.contains(session.id) && !based.contains(session.id)) ours.push_back(session);
-    if (ours.size() == before) return;
-    std::stable_sort(ours.begin(), ours.end(),
+    const std::size_t before = store.size();
+    for (const FocusSession& session : edit)
+        if (!held.contains(session.id) && !based.contains(session.id)) store.push_back(session);
+    if (store.size() == before) return;
+    std::stable_sort(store.begin(), store.end(),
                      [](const FocusSession& a, const FocusSession& b) { return a.start < b.start; });
 }
 
@@ -146,20 +146,20 @@ void Store::takeTasks(std::vector<TaskItem> merged, Date instant) {
     if (reward > 0) grow(reward, GainReason::completed);
 }
 
-void Store::takeUnknownMembers(const Snapshot& theirs, const std::optional<Snapshot>& base) {
+void Store::takeUnknownMembers(const Snapshot& edit, const std::optional<Snapshot>& base) {
     static const Snapshot none;
     const Snapshot& was = base ? *base : none;
-    prefs.update([&](Prefs& value) { takeMembers(value.unknown, theirs.prefs.unknown, was.prefs.unknown); });
+    prefs.update([&](Prefs& value) { takeMembers(value.unknown, edit.prefs.unknown, was.prefs.unknown); });
     timer.update(
-        [&](TimerState& value) { takeMembers(value.unknown, theirs.timer.unknown, was.timer.unknown); });
+        [&](TimerState& value) { takeMembers(value.unknown, edit.timer.unknown, was.timer.unknown); });
     sessions.update(
-        [&](std::vector<FocusSession>& all) { takeChangedUnknown(all, theirs.sessions, was.sessions); });
-    if (!theirs.bonsai) return;
+        [&](std::vector<FocusSession>& all) { takeChangedUnknown(all, edit.sessions, was.sessions); });
+    if (!edit.bonsai) return;
     static const BonsaiProgress noLedger;
     const BonsaiProgress& ledger = was.bonsai ? *was.bonsai : noLedger;
     bonsai.update([&](BonsaiProgress& value) {
-        takeMembers(value.unknown, theirs.bonsai->unknown, ledger.unknown);
-        takeChangedUnknown(value.garden, theirs.bonsai->garden, ledger.garden);
+        takeMembers(value.unknown, edit.bonsai->unknown, ledger.unknown);
+        takeChangedUnknown(value.garden, edit.bonsai->garden, ledger.garden);
     });
 }
 
