@@ -23,10 +23,13 @@ struct ItemPlace {
 };
 
 // Whether two values of a field agree as the document holds them: dates to the second. Two
-// completion times agree: both sides completed the task.
+// completion times agree: both sides completed the task. Whether a completion earned its cubes
+// only ever becomes true (mergeItem), so two sides never disagree on it.
 template <class T> bool agrees(const char* key, const T& a, const T& b) {
     if constexpr (std::is_same_v<T, std::optional<Date>>)
         if (a && b && std::string_view(key) == "completedAt") return true;
+    if constexpr (std::is_same_v<T, std::optional<bool>>)
+        if (std::string_view(key) == "rewarded") return true;
     return sameWritten(a, b);
 }
 

@@ -142,6 +142,9 @@ Item mergeItem(const Item& store, const Item& edit, const Item& base, Losses<Ite
             value = edited;
         },
         edit, base);
+    // A completion that earned its cubes on either side earns none again.
+    if constexpr (std::is_same_v<Item, TaskItem>)
+        if (edit.rewarded.value_or(false)) result.rewarded = true;
     std::vector<MemberDifference> apart;
     mergeMembers(result.unknown, edit.unknown, base.unknown, apart);
     for (MemberDifference& difference : apart) {

@@ -425,7 +425,8 @@ const Story stories[] = {
     {"a revision-less edit reopening what Vesk completed",
      [](Writers& w) {
          saved(w);
-         w.inApp("a", [&](TaskItem& task) { task.completedAt = w.clock.now(); });
+         w.s().toggleDone(w.task("a")->id);
+         w.queue.advance(0.4);
          written(w, withoutRevision(Writers::changed(w.file(), "a", "completedAt", nullptr)));
          return std::vector<Wrote>{{"\"a\" open", [](const json& doc) {
                                         const json* task = taskTitled(doc, "a");
