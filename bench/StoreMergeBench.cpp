@@ -1,6 +1,6 @@
-// What merging an outside edit of a large data file costs: the check's read and comparison,
-// decoding the lists and tasks, the repairs and the bookkeeping of rewards. The save that
-// follows is measured by the save benchmark and kept out of the timing here.
+// What taking in an outside edit of a large data file costs the main thread: the check's read
+// and comparison, decoding the lists and tasks, the repairs and the bookkeeping of rewards, and
+// the save that writes it back (the fake writer writes on the main thread).
 #include "core/model/DocumentCoding.hpp"
 #include "support/StoreTestBed.hpp"
 
@@ -55,10 +55,8 @@ void BM_MergeOutsideEdit(benchmark::State& state) {
         bed.files.put(bed.path, edits[next]);
         bed.watcher.fire();
         bed.queue.advance(0.3);
-        state.PauseTiming();
         bed.queue.advance(0.4); // the save the merge scheduled
         next = 1 - next;
-        state.ResumeTiming();
     }
     state.counters["tasks"] = static_cast<double>(store.tasks.get().size());
     state.counters["bytes"] = static_cast<double>(edits[0].size());
@@ -93,8 +91,8 @@ void BM_MergeEditNamingItsState(benchmark::State& state) {
         bed.queue.advance(0.3);
         state.PauseTiming();
         if (store.tasks.get()[at].title != theirs) state.SkipWithError("the edit was not taken");
-        bed.queue.advance(0.4); // the save the merge scheduled
         state.ResumeTiming();
+        bed.queue.advance(0.4); // the save the merge scheduled
     }
     const auto files = bed.files.filesIn(bed.path.parent_path());
     state.counters["copies"] =

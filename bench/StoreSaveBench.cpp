@@ -1,6 +1,7 @@
 // What one debounced save and the re-read its folder event triggers cost on a large store: the
 // main thread reads the file to compare it, encodes the whole document and hands it over; the
-// writer's thread writes it atomically (with both fsyncs); the folder event's check reads it back.
+// writer's thread writes it atomically (with both fsyncs), then the states an edit may name; the
+// folder event's check reads it back.
 #include "core/runtime/SerialFileWriter.hpp"
 #include "core/store/Store.hpp"
 #include "platform/PosixFileSystem.hpp"
@@ -20,7 +21,8 @@ struct LargeStore {
         char pattern[] = "/tmp/vesk-bench-XXXXXX";
         folder = ::mkdtemp(pattern);
         store = std::make_unique<Store>(
-            folder / "data.json", StoreEnvironment{clock, queue, files, writer, watcher, random, calendar});
+            folder / "data.json",
+            StoreEnvironment{clock, queue, files, writer, watcher, random, calendar, folder / "states"});
         std::vector<TaskItem> tasks;
         std::vector<FocusSession> sessions;
         for (int i = 0; i < taskCount; ++i) {
@@ -78,6 +80,19 @@ void BM_SaveNow(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(large.store->lastOnDisk()->size());
 }
 BENCHMARK(BM_SaveNow)->Arg(100)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A save of one change until it is on the disk, with the state it replaces kept for the edits
+// that may name it; the main thread's share is what BM_SaveNowMainThread measures.
+void BM_SaveOfAChange(benchmark::State& state) {
+    LargeStore large(static_cast<int>(state.range(0)));
+    const UUID first = large.store->tasks.get().front().id;
+    for (auto _ : state) {
+        large.store->toggleStar(first);
+        large.store->saveNow();
+        large.writer.wait();
+    }
+}
+BENCHMARK(BM_SaveOfAChange)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The check after the store's own write: one read and one byte comparison, no decoding.
 void BM_OwnWriteCheck(benchmark::State& state) {

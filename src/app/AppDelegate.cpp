@@ -121,7 +121,11 @@ AppDelegate::Ahead AppDelegate::readDataFileAhead(const EnvironmentLookup& envir
     static PosixFileSystem files; // outlives the reading
     const auto path = dataFilePath(environment);
     Ahead ahead;
-    if (!path) return ahead;
+    // A data folder yet to be made holds nothing to read: it is made once the display is
+    // there, so that a start that finds none leaves no folder behind.
+    std::error_code error;
+    if (!path || !std::filesystem::is_directory(DataFileLock::lockPath(*path).parent_path(), error))
+        return ahead;
     if (DeveloperLaunch::writesUserFiles(environment)) {
         ahead.lock = DataFileLock::acquire(*path);
         const DataFileLock::Attempt& lock = *ahead.lock;
@@ -162,14 +166,18 @@ void AppDelegate::quitSavesFirst() {
     services_->terminationSignals =
         std::make_unique<TerminationSignals>([](int) { QCoreApplication::quit(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { applicationWillTerminate(); });
-    // Qt's own end when the X server goes away skips the quit: the save runs before that end.
-    if (QtX11Display* x11 = services_->x11.get())
+    // Qt's own end when the X server goes away skips the quit: the save runs before that end,
+    // which says why in Vesk's words.
+    if (QtX11Display* x11 = services_->x11.get()) {
+        const std::string wentAway = X11Display::named(environment_("DISPLAY").value_or("")) + " went away";
         services_->abruptExit = std::make_unique<AbruptExit>([x11] { return x11->display().broken(); },
-                                                             [this] {
+                                                             [this, wentAway] {
+                                                                 sayOnStderr(wentAway);
                                                                  if (store_)
                                                                      store_->saveNow(SaveOccasion::quit);
                                                                  return 1; // no quit asked for it
                                                              });
+    }
 }
 
 std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLookup& environment) {
@@ -187,9 +195,15 @@ std::optional<AppDelegate::Launch> AppDelegate::openStore(const EnvironmentLooku
         if (s.claim.outcome == DataFileClaim::Outcome::handedOver) return Launch::handedOver;
         if (s.claim.outcome == DataFileClaim::Outcome::refused) return Launch::refused;
     }
-    store_ = std::make_unique<Store>(
-        *path, StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher, s.random, s.calendar},
-        ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
+    // A link another account planted on the way is not followed, as for the data file.
+    std::optional<std::filesystem::path> states;
+    if (!files.readOnly)
+        if (const auto folder = stateFolder(environment, files.files.resolve(*path)))
+            states = files.files.resolve(*folder);
+    store_ = std::make_unique<Store>(*path,
+                                     StoreEnvironment{s.clock, s.queue, files.files, files.writer, s.watcher,
+                                                      s.random, s.calendar, std::move(states)},
+                                     ahead_.reading.valid() ? ahead_.reading.get() : std::nullopt);
     return std::nullopt;
 }
 
@@ -260,8 +274,9 @@ void AppDelegate::hotKeyChanged() {
     const bool ours = hotKey_ && hotKey_->registered.get();
     ui_->setHotKeyOurs(ours);
     if (!hotKey_) return;
-    // For whoever started us from a terminal, wondering why Alt+Space does nothing.
-    if (!ours)
+    // For whoever started us from a terminal, wondering why Alt+Space does nothing; not when the
+    // display went away, which is said as Vesk ends.
+    if (!ours && !services_->x11->display().broken())
         sayOnStderr("Alt+Space is used by another program; trying again every few seconds. Running vesk "
                     "again opens or closes Vesk.");
     else if (hotKeyWasTaken_)

@@ -36,20 +36,25 @@ vesk::EnvironmentLookup processEnvironment() {
 
 // The X display Qt is to show Vesk on, as Vesk found it before Qt connects: a connection held
 // until Qt has its own (a server resets as its last client leaves, and one resetting just as Qt
-// connects refuses it), and what to say when Qt cannot connect all the same; or why there is
+// connects refuses it), and what to say when Qt cannot connect all the same or the server ends
+// as Qt sets up; or why there is
 // none to show on, which Qt would not say: it aborts, blaming its own installation. A platform
 // other than X11 asked for by name is Qt's to judge.
 struct Display {
     std::unique_ptr<vesk::X11Display> held;
     std::string cannotOpen;
+    std::string wentAway;
 };
 
 vesk::Result<Display> lookAtDisplay(const vesk::EnvironmentLookup& environment) {
     const std::string platform = environment("QT_QPA_PLATFORM").value_or("");
     if (!platform.empty() && !platform.starts_with("xcb")) return Display{};
-    const std::string display = environment("DISPLAY").value_or("");
-    if (display.empty()) return vesk::Failure{"no X display to show on: DISPLAY is not set"};
-    const std::string named = "the X display \"" + display + "\" named by DISPLAY";
+    const auto given = environment("DISPLAY");
+    if (!given || given->empty())
+        return vesk::Failure{std::string("no X display to show on: DISPLAY is ") +
+                             (given ? "empty" : "not set")};
+    const std::string& display = *given;
+    const std::string named = vesk::X11Display::named(display);
     // Before Qt connects, which would wait for a silent server for ever.
     auto opening = vesk::X11Display::openWithin({}, std::chrono::seconds(5));
     switch (opening.reply) {
@@ -60,7 +65,7 @@ vesk::Result<Display> lookAtDisplay(const vesk::EnvironmentLookup& environment) 
     case vesk::X11Display::Reply::silent:
         return vesk::Failure{named + " does not answer"};
     }
-    return Display{std::move(opening.display), "cannot open " + named};
+    return Display{std::move(opening.display), "cannot open " + named, named + " went away"};
 }
 
 int startApplication(int argc, char** argv, const vesk::EnvironmentLookup& environment) {
@@ -81,7 +86,8 @@ int startApplication(int argc, char** argv, const vesk::EnvironmentLookup& envir
     vesk::Fonts::prepare();
     std::optional<QApplication> app;
     {
-        const vesk::QtSetupWatch watch(display->cannotOpen);
+        const vesk::QtSetupWatch watch(display->cannotOpen, display->wentAway,
+                                       display->held ? display->held->fileDescriptor() : -1);
         app.emplace(argc, argv);
     }
     display->held.reset();

@@ -27,10 +27,14 @@ bool onMainThread() {
 
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     AbruptExit::Watch* watch = current;
-    if (watch && watch->previous) watch->previous(type, context, message);
-    if (!watch || type == QtDebugMsg || type == QtInfoMsg) return;
     // Warnings that the save itself causes are only printed.
-    if (watch->ending || !onMainThread() || !watch->displayGone()) return;
+    const bool last = watch && type != QtDebugMsg && type != QtInfoMsg && !watch->ending && onMainThread() &&
+                      watch->displayGone();
+    if (!last) {
+        if (watch && watch->previous) watch->previous(type, context, message);
+        return;
+    }
+    // Qt's last word is `last`'s to say.
     watch->ending = true;
     const int status = watch->last();
     std::cout.flush();

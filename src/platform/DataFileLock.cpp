@@ -71,13 +71,16 @@ std::filesystem::path DataFileLock::lockPath(const std::filesystem::path& dataFi
 
 DataFileLock::Attempt DataFileLock::acquire(const std::filesystem::path& dataFile) {
     const auto path = lockPath(dataFile);
-    if (auto made = makeFolders(path.parent_path()); !made)
-        return NotHeld{{made.reason()}, Status::noFolder, std::nullopt};
+    const auto folder = path.parent_path();
+    const auto made = makeFolders(folder);
+    if (!made) return NotHeld{{made.reason()}, Status::noFolder, std::nullopt};
+    struct stat there {};
+    const bool fileThere = ::lstat(path.c_str(), &there) == 0;
     UniqueFd fd = openLockFile(path);
     if (!fd.valid()) {
         const int error = errno;
-        struct stat there {};
-        if (error == EACCES && ::lstat(path.c_str(), &there) != 0 && errno == ENOENT)
+        removeMadeFolders(*made);
+        if (error == EACCES && !fileThere)
             return NotHeld{{reasonOf(error)}, Status::folderLocked, std::nullopt};
         return failure(error);
     }
@@ -85,6 +88,16 @@ DataFileLock::Attempt DataFileLock::acquire(const std::filesystem::path& dataFil
         if (errno == EWOULDBLOCK) return NotHeld{{}, Status::heldElsewhere, LockHolder::of(fd.get())};
         return failure(errno);
     }
+    // A Vesk whose lock file was removed a moment ago holds the lock on the removed file until it
+    // has made and locked a new one: this start is refused all the same, and leaves nothing.
+    if (auto holder = LockHolder::ofRemovedAt(fd.get())) {
+        if (!fileThere) ::unlink(path.c_str());
+        removeMadeFolders(*made);
+        return NotHeld{{}, Status::heldElsewhere, std::move(holder)};
+    }
+    // A lock file left from before the folder was closed to writing: nothing could be saved.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return NotHeld{{reasonOf(EACCES)}, Status::folderLocked, std::nullopt};
     return std::unique_ptr<DataFileLock>(new DataFileLock(std::move(fd), path));
 }
 
@@ -100,7 +113,7 @@ void DataFileLock::keepInPlace(MainQueue& queue) {
     // another program, after which a lock it held may be free, all show there. Closes after only
     // reading too: flock(1) and other scripts lock a file they open read-only.
     watcher_ = std::make_unique<InotifyFolderWatcher>(queue, InotifyFolderWatcher::Closes::all);
-    const bool watched = watcher_->watch(path_.parent_path(), [this] {
+    const bool watched = watcher_->watch(path_.parent_path(), [this](const std::vector<std::string>&) {
         if (!retakeSoon_) queue_->debounce(retakeSoon_, retakeDelaySeconds, [this] { retake(); });
     });
     if (!watched) watcher_.reset();
@@ -129,6 +142,8 @@ void DataFileLock::retake() {
     if (inPlace(fd_.get())) return;
     if (!inPlace(waiting_.get())) {
         PosixFileSystem().createDirectories(path_.parent_path());
+        struct stat there {};
+        waitingMade_ = ::lstat(path_.c_str(), &there) != 0;
         waiting_ = openLockFile(path_);
         if (!waiting_.valid()) {
             const int error = errno;
@@ -144,7 +159,14 @@ void DataFileLock::retake() {
     if (!lockAt(waiting_.get())) return;
     fd_ = std::move(waiting_);
     unusableSaid_ = false;
-    sayOnStderr(path_.string() + " was removed or replaced; made and locked again");
+    if (waitingMade_) {
+        sayOnStderr(path_.string() + " was removed; made and locked again");
+        return;
+    }
+    struct stat info {};
+    const auto hand = ::fstat(fd_.get(), &info) == 0 ? otherAccountsHand(info) : std::nullopt;
+    sayOnStderr(path_.string() + " was replaced by another file" + (hand ? ", which " + *hand : "") +
+                "; locked that one");
 }
 
 } // namespace vesk

@@ -19,8 +19,8 @@ class MainQueue;
 // other's saves. An exclusive lock on "<data file>.lock" beside the file that the data file's
 // path resolves to (so that a link and its target share it), held while the object lives and
 // dropped by the system when the process ends, however it ends. A lock file removed (by hand,
-// or with the data folder) or replaced while it is held no longer keeps anyone out: once kept
-// in place, it is made and taken again.
+// or with the data folder) or replaced while it is held is made and taken again once kept in
+// place; until then, a start on the file finds this lock on the file that went.
 class DataFileLock {
   public:
     // Why the lock is not ours: with the reason, unless another process has it.
@@ -30,7 +30,7 @@ class DataFileLock {
             noLocks,       // the file system cannot lock (read-only, or without locks)
             failed,        // the lock file cannot be used: whether another holds it is unknown
             noFolder,      // the folder it goes in cannot be made: nothing can be kept there
-            folderLocked,  // nor written, where the lock file is not there yet
+            folderLocked,  // nor written: nothing could be saved there
         };
         Status status = Status::failed;
         std::optional<LockHolder> holder; // who has it, when the system tells
@@ -63,6 +63,7 @@ class DataFileLock {
     // The file now in the place, open but not locked while another process holds it: kept open,
     // so that no close of ours tells the watch anything.
     UniqueFd waiting_;
+    bool waitingMade_ = false; // by this Vesk, rather than put there by another program
     MainQueue* queue_ = nullptr;
     std::unique_ptr<FolderWatcher> watcher_;
     Subscription retakeSoon_;

@@ -23,7 +23,7 @@ InotifyFolderWatcher::~InotifyFolderWatcher() {
     stop();
 }
 
-bool InotifyFolderWatcher::watch(const std::filesystem::path& folder, std::function<void()> onChange) {
+bool InotifyFolderWatcher::watch(const std::filesystem::path& folder, OnChange onChange) {
     stop();
     UniqueFd fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (!fd.valid()) return false;
@@ -31,7 +31,7 @@ bool InotifyFolderWatcher::watch(const std::filesystem::path& folder, std::funct
     const bool watched = folder_.watch(fd.get(), folder, events_, [this] {
         if (!onChange_) return;
         const auto onChange = onChange_;
-        onChange();
+        onChange({""});
     });
     if (!watched) return false;
     fd_ = std::move(fd);
@@ -61,21 +61,25 @@ bool InotifyFolderWatcher::waitForChange(double seconds) {
     }
     pollfd events{fd_.get(), POLLIN, 0};
     // An interruption counts as no change: the caller looks at the file and its clock again.
-    return ::poll(&events, 1, milliseconds) > 0 && discardEvents();
+    return ::poll(&events, 1, milliseconds) > 0 && readEvents();
 }
 
 void InotifyFolderWatcher::drain() {
-    // The events' details do not matter: one report per batch, the listener debounces.
-    if (!discardEvents() || !onChange_) return;
+    // One report per batch, the listener debounces.
+    std::vector<std::string> names;
+    if (!readEvents(&names) || !onChange_) return;
     folder_.follow();
+    if (names.empty()) return;
     // A copy: the listener may stop or re-point this watcher.
     const auto onChange = onChange_;
-    onChange();
+    onChange(names);
 }
 
-bool InotifyFolderWatcher::discardEvents() {
-    return readInotifyEvents(fd_.get(),
-                             [this](const inotify_event& event, const char*) { folder_.note(event); });
+bool InotifyFolderWatcher::readEvents(std::vector<std::string>* names) {
+    return readInotifyEvents(fd_.get(), [&](const inotify_event& event, const char* name) {
+        if (!folder_.note(event) || !names) return;
+        if (std::find(names->begin(), names->end(), name) == names->end()) names->emplace_back(name);
+    });
 }
 
 } // namespace vesk

@@ -7,12 +7,15 @@
 #include <QObject>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class QSocketNotifier;
 
 namespace vesk {
 
-// Watches one folder with inotify and reports on the Qt main thread. The folder rather
+// Watches one folder with inotify and reports on the Qt main thread, with the names of the files
+// each batch of events concerns. The folder rather
 // than the file, so that atomic replacements, deletions and re-creations are all seen. The
 // watch follows the folder's path: a folder renamed or removed is reported, and the path is
 // watched again as soon as it names a folder, looked at once a second while it does not.
@@ -28,21 +31,22 @@ class InotifyFolderWatcher final : public FolderWatcher {
     InotifyFolderWatcher(const InotifyFolderWatcher&) = delete;
     InotifyFolderWatcher& operator=(const InotifyFolderWatcher&) = delete;
 
-    bool watch(const std::filesystem::path& folder, std::function<void()> onChange) override;
+    bool watch(const std::filesystem::path& folder, OnChange onChange) override;
     void stop() override;
     bool waitForChange(double seconds) override;
 
   private:
     void drain();
-    // Reads every pending event; true when there was one. Notes when the folder itself went.
-    bool discardEvents();
+    // Reads every pending event; true when there was one. Notes when the folder itself went, and
+    // adds the names the events of the folder at the path concern to `names`, when given.
+    bool readEvents(std::vector<std::string>* names = nullptr);
 
     UniqueFd fd_;
     InotifyFolderPath folder_;
     // Parent of the notifier, so that one stopped from inside its own signal is freed later.
     QObject owner_;
     QSocketNotifier* notifier_ = nullptr;
-    std::function<void()> onChange_;
+    OnChange onChange_;
     std::uint32_t events_;
 };
 

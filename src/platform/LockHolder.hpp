@@ -17,6 +17,9 @@ struct LockHolder {
 
     // The holder of the lock on the file open at `fd`, when /proc tells.
     static std::optional<LockHolder> of(int fd);
+    // A process of this account that holds the lock on a file that was at the path of the file
+    // open at `fd` until it was removed or replaced: a Vesk whose lock file went a moment ago.
+    static std::optional<LockHolder> ofRemovedAt(int fd);
     // The process of /proc/locks text `locks` that holds the flock on (`device`, `inode`).
     static std::optional<pid_t> inLocks(std::string_view locks, dev_t device, ino_t inode);
     // "vesk (process 4242) of the account bob"

@@ -446,18 +446,32 @@ FileCreation PosixFileSystem::createNew(const std::filesystem::path& path, std::
     return Failure{reasonOf(errno)};
 }
 
-Result<void> makeFolders(const std::filesystem::path& folder) {
+Result<std::vector<std::filesystem::path>> makeFolders(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> missing;
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) return {};
-    const auto parent = folder.parent_path();
-    if (!parent.empty() && parent != folder)
-        if (auto made = makeFolders(parent); !made) return made;
-    // The user's alone, whatever the umask: what Vesk keeps there is theirs.
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return Failure{folder.string() + ": " + reasonOf(errno)};
-    if (!std::filesystem::is_directory(folder, error))
-        return Failure{folder.string() + ": " + reasonOf(ENOTDIR)};
-    return {};
+    for (auto at = folder; !std::filesystem::is_directory(at, error); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at.parent_path() == at || at.parent_path().empty()) break;
+    }
+    std::vector<std::filesystem::path> made;
+    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+        // The user's alone, whatever the umask: what Vesk keeps there is theirs.
+        const bool madeNow = ::mkdir(next->c_str(), 0700) == 0;
+        int failed = madeNow || errno == EEXIST ? 0 : errno;
+        if (!failed && !std::filesystem::is_directory(*next, error)) failed = ENOTDIR;
+        if (failed) {
+            removeMadeFolders(made);
+            return Failure{next->string() + ": " + reasonOf(failed)};
+        }
+        if (madeNow) made.push_back(*next);
+    }
+    return made;
+}
+
+void removeMadeFolders(const std::vector<std::filesystem::path>& made) {
+    // Innermost first; one that something else was put in meanwhile stays.
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+        ::rmdir(folder->c_str());
 }
 
 bool PosixFileSystem::createDirectories(const std::filesystem::path& folder) {

@@ -33,9 +33,11 @@ class PosixFileSystem final : public FileSystem {
     std::optional<std::uint64_t> freeBytes(const std::filesystem::path& folder) override;
 };
 
-// Makes `folder` and those it is in, each the user's alone; why not, naming the one that could
-// not be made.
-Result<void> makeFolders(const std::filesystem::path& folder);
+// Makes `folder` and those it is in, each the user's alone: those it made, outermost first; or
+// why not, naming the one that could not be made, and then none it made is left.
+Result<std::vector<std::filesystem::path>> makeFolders(const std::filesystem::path& folder);
+// Removes the folders makeFolders made, as long as they are empty.
+void removeMadeFolders(const std::vector<std::filesystem::path>& made);
 
 // The file `path` names, as resolveDataFile finds it, following only the links that no other
 // account can have planted: the user's or root's, in a folder of the user's or root's, and not

@@ -77,6 +77,14 @@ Subscription X11Display::subscribe(Handler handler) {
     return Subscription([this, id] { handlers_.erase(id); });
 }
 
+int X11Display::fileDescriptor() const {
+    return xcb_get_file_descriptor(connection_);
+}
+
+std::string X11Display::named(const std::string& name) {
+    return "the X display \"" + name + "\" named by DISPLAY";
+}
+
 bool X11Display::broken() const {
     return xcb_connection_has_error(connection_) != 0;
 }

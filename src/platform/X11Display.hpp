@@ -34,6 +34,8 @@ class X11Display {
         std::unique_ptr<X11Display> display;
     };
     static Opening openWithin(const std::string& name, std::chrono::milliseconds within);
+    // How Vesk names the display $DISPLAY names as `name` in what it says.
+    static std::string named(const std::string& name);
     // A connection owned by someone else (Qt), which stays theirs.
     X11Display(xcb_connection_t* connection, std::uint32_t root);
     ~X11Display();
@@ -41,6 +43,8 @@ class X11Display {
     X11Display& operator=(const X11Display&) = delete;
 
     xcb_connection_t* connection() const { return connection_; }
+    // The connection's socket.
+    int fileDescriptor() const;
     std::uint32_t root() const { return root_; }
     // The server has gone, or the connection failed otherwise: nothing more comes through it.
     bool broken() const;

@@ -71,7 +71,11 @@ for display in "" ":9999" ":$(cat "$work/silent")"; do
     set -e
     [ "$status" = 1 ] || fail "display \"$display\": exit status $status"
     [ "$(wc -l < "$work/err")" = 1 ] && grep -q DISPLAY "$work/err" || fail "display \"$display\": $(cat "$work/err")"
+    [ -n "$display" ] || grep -qx "vesk: no X display to show on: DISPLAY is empty" "$work/err" ||
+        fail "an empty DISPLAY was said as: $(cat "$work/err")"
 done
+env -u DISPLAY "$vesk" > /dev/null 2> "$work/err" || true
+grep -qx "vesk: no X display to show on: DISPLAY is not set" "$work/err" || fail "no DISPLAY was said as: $(cat "$work/err")"
 ! ls -A "$work" | grep -q '^data' || fail "a refused launch made files beside the data file: $(ls -A "$work")"
 [ ! -e "$XDG_DATA_HOME" ] || fail "a refused launch made the data folder"
 echo "ok"

@@ -3,7 +3,8 @@
 # before its save), as at a logout whose display manager stops the server before the programs
 # in it get a signal: Qt ends vesk at once, and the task is in the data file all the same,
 # with status 1 (no quit was asked for) and nothing a sanitizer reports. Five times, each on a
-# new server; a machine too busy to draw the row by then gets the server ended once it has.
+# new server; a machine too busy to draw the row by then gets the server ended once it has. A
+# server that ends during a start is said in Vesk's one line, with status 1.
 set -eu
 . "$(dirname "$0")/x_session.sh"
 
@@ -37,5 +38,24 @@ for delay in 0.1 0.15 0.2 0.25 0.3; do
     [ "$status" -eq 1 ] || fail "round $round: exit status $status, not 1: $(cat "$err")"
     grep -q "\"Task $round\"" "$TARNEL_DATA" ||
         fail "round $round: the task was lost: $(cat "$TARNEL_DATA" "$err")"
+done
+
+# The server ended at moments spread over the start-up: each start says in one line that the
+# display cannot be opened or went away, and ends with status 1; none aborts or crashes.
+for delay in 0.02 0.03 0.04 0.05 0.06 0.08 0.1 0.15 0.2 0.3 0.5 0.8; do
+    start_x
+    "$vesk" > "$work/early.out" 2> "$work/early.err" &
+    vpid=$!
+    pids="$vpid $pids"
+    sleep "$delay"
+    kill "$xvfb"
+    wait_until 30 "early $delay: vesk outlived its X server" gone "$vpid"
+    set +e
+    wait "$vpid"
+    status=$?
+    set -e
+    [ "$status" -eq 1 ] && [ "$(wc -l < "$work/early.err")" -eq 1 ] &&
+        grep -qE '^vesk: (cannot open the X display ".*" named by DISPLAY|the X display ".*" named by DISPLAY went away)$' \
+            "$work/early.err" || fail "early $delay: status $status: $(cat "$work/early.err")"
 done
 echo "ok"

@@ -1,12 +1,15 @@
 #!/bin/sh
 # The real vesk, run by a user ("nobody"), among files another account (uid 4242) has its hands
 # on: a new data folder and file are the user's alone under umask 022; a home where none can be
-# made is refused, naming why; in a data folder the other account made, open to every account,
-# which is said, its files under temporary names are left alone, a data file it swaps in is no
-# model for the copy aside or the file saved after it, the temporary names it plants do not
-# block the saves, and with the lock file swapped for its link a second vesk still opens the
-# running one; its link in /tmp is not followed; a named pipe at start or swapped in never hangs
-# Vesk; a document nested 100,000 levels deep is copied aside, not a crash.
+# made, a data folder it may not write (with or without a lock file), or a folder given as the
+# data file is refused, naming why, and leaves no folder it made; in a data folder the other
+# account made, open to every account, which is said, its files under temporary names are left
+# alone, a data file it swaps in is no model for the copy aside or the file saved after it, the
+# temporary names it plants do not block the saves, with the lock file swapped for its link a
+# second vesk still opens the running one, and one swapped for its file is said as such; its
+# link in /tmp is not followed; a named pipe at start or swapped in never hangs Vesk; a document
+# nested 100,000 levels deep is copied aside, not a crash; a second vesk started just as the lock
+# file is removed never runs beside the first.
 set -eu
 [ "$(id -u)" -eq 0 ] || { echo "skipped: a second account needs root"; exit 77; }
 . "$(dirname "$0")/x_session.sh"
@@ -49,23 +52,39 @@ quit fresh
     fail "fresh: the data file is $(access "$XDG_DATA_HOME/Vesk/data.json")"
 umask 077
 
+# refused NAME LINE [ENV ARGUMENTS...]: vesk, run by `env` with the arguments, says LINE and ends
+# with status 1 (one that runs instead is ended after a minute).
+refused() {
+    name=$1
+    line=$2
+    shift 2
+    set +e
+    env "$@" timeout 60 "$vesk" > "$work/$name.out" 2> "$work/$name.err"
+    status=$?
+    set -e
+    said "$name" "$line" && [ "$status" -eq 1 ] || fail "$name: status $status: $seen"
+}
 # A home where no data folder can be made.
 mkdir -m 555 "$user/locked"
 chown nobody:nogroup "$user/locked"
-set +e
-env -u XDG_DATA_HOME HOME="$user/locked" "$vesk" > "$work/locked.out" 2> "$work/locked.err"
-status=$?
-set -e
-said locked "the data folder $user/locked/.local/share/Vesk cannot be made ($user/locked/.local: Permission denied)" &&
-    [ "$status" -eq 1 ] || fail "locked: status $status: $seen"
-# A data folder there already, which may not be written: that is what is named.
+refused locked "the data folder $user/locked/.local/share/Vesk cannot be made ($user/locked/.local: Permission denied)" \
+    -u XDG_DATA_HOME HOME="$user/locked"
+# A data folder there already, which may not be written: that is what is named, also once a
+# first run has left its data and lock files there.
 mkdir -p -m 555 "$user/locked/data"
-set +e
-TARNEL_DATA="$user/locked/data/data.json" "$vesk" > "$work/unwritable.out" 2> "$work/unwritable.err"
-status=$?
-set -e
-said unwritable "the data folder $user/locked/data cannot be written (Permission denied)" &&
-    [ "$status" -eq 1 ] || fail "unwritable: status $status: $seen"
+refused unwritable "the data folder $user/locked/data cannot be written (Permission denied)" \
+    TARNEL_DATA="$user/locked/data/data.json"
+mkdir -m 700 "$user/ran"
+printf '%s' "$empty" > "$user/ran/data.json"
+: > "$user/ran/data.json.lock"
+chown -R nobody:nogroup "$user/ran"
+chmod 500 "$user/ran"
+refused ran "the data folder $user/ran cannot be written (Permission denied)" TARNEL_DATA="$user/ran/data.json"
+# A folder named as the data file; folders made on the way to one that cannot be: none is left.
+refused slash "TARNEL_DATA names a folder ($user/ran/), not a file" TARNEL_DATA="$user/ran/"
+refused long "the data folder $user/made/on/$(printf '%0300d' 0) cannot be made (" \
+    TARNEL_DATA="$user/made/on/$(printf '%0300d' 0)/data.json"
+[ ! -e "$user/made" ] || fail "long: the folders made on the way were left"
 
 # A data folder the other account made, which every account may write. Its file and link
 # under temporary names of an ended vesk stay. It plants temporary names of the running vesk's,
@@ -112,6 +131,10 @@ status=$?
 set -e
 [ "$status" -eq 0 ] && [ ! -s "$work/second.err" ] || fail "shared: a second vesk ended with $status: $(cat "$work/second.err")"
 opened "shared: a second vesk"
+# Then swapped for a file of the other account's that the user may read: locked, and said as what it is.
+other sh -c "echo > '$work/shared/planted' && chmod 644 '$work/shared/planted' && mv -T '$work/shared/planted' '$TARNEL_DATA.lock'"
+wait_until 20 "shared: the other account's lock file was not said" said shared \
+    "$TARNEL_DATA.lock was replaced by another file, which belongs to the account 4242; locked that one"
 quit shared
 [ "$(access "$TARNEL_DATA")" = "600 nobody" ] || fail "shared: the saved file is $(access "$TARNEL_DATA")"
 [ "$(grep -c "yours alone" "$work/shared.err")" -eq 1 ] || fail "shared: not said once: $(cat "$work/shared.err")"
@@ -159,4 +182,15 @@ said deep "nested more than 512 levels deep); it is kept as $TARNEL_DATA.corrupt
 quit deep
 [ "$(stat -c %s "$TARNEL_DATA")" -lt 10000 ] || fail "deep: the file saved is $(stat -c %s "$TARNEL_DATA") bytes"
 "$json_check" "$TARNEL_DATA" || fail "deep: the file saved is no JSON"
+
+# The lock file removed while vesk runs, and a second vesk started at once with no socket to find
+# the first by: refused each time, it never runs beside the first, which makes the file again.
+retaken() { [ "$(grep -c "$TARNEL_DATA.lock was removed; made and locked again" "$work/removed.err")" -eq "$round" ]; }
+launch removed
+for round in 1 2 3 4 5; do
+    rm "$TARNEL_DATA.lock"
+    refused "removed$round" "another Vesk is already running on $TARNEL_DATA" -u XDG_RUNTIME_DIR
+    wait_until 20 "removed: round $round: the lock file was not made again" retaken
+done
+quit removed
 echo "ok"

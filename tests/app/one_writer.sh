@@ -30,7 +30,7 @@ second "lock file removed" "$vesk"
 # held: the lock file is there, and locked.
 held() { [ -e "$lock" ] && ! flock -n "$lock" true; }
 wait_until 30 "the removed lock file was not made and locked again" held
-grep -qF "$lock was removed or replaced; made and locked again" "$work/first.err" ||
+grep -qF "$lock was removed; made and locked again" "$work/first.err" ||
     fail "the first vesk said: $(cat "$work/first.err")"
 quit first
 

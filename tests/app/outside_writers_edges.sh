@@ -71,10 +71,9 @@ vim_open
 vim_write
 mark
 soon "1: vesk did not read vim's write" taken_in
-# A save that does not come shows nothing: the file is watched for 2 s, five times the delay of
-# the save a merge asks for.
-for _ in $(seq 20); do replaced && break || sleep 0.1; done
-check "1: vesk rewrote vim's write by itself" eval '! replaced'
+# Written back under a revision, which the next program to read the file names.
+soon "1: vesk did not write vim's write back" replaced
+check "1: vim's write was written back without a revision" [ "$(jq 'has("revision")' "$data")" = true ]
 sed -i 's/"t1"/"t1 by sed"/' "$data"
 sync
 check "1: sed's title was not taken" has "t1 by sed" '.id != null'

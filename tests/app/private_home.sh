@@ -13,5 +13,5 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # (VESK_SANITIZED), whose own checks cost what the program does not.
 keeps_budget() { [ -n "${VESK_SANITIZED:-}" ] || "$@"; }
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 unset DISPLAY WAYLAND_DISPLAY TARNEL_DATA 2>/dev/null || true

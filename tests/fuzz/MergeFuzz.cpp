@@ -387,14 +387,14 @@ const nlohmann::json* placeIn(const nlohmann::json& document, const Written& val
     return nullptr;
 }
 
-// Programs and the app writing in any order: a program writes twice in a row from the file as it
-// stands, or several write from one read, with or without the revision, setting titles, notes and
-// keys of a member of their own ("meta", an object), and adding tasks without ids. Every value
-// that nothing which saw it wrote over stands in the result, or lies in a copy a line names.
+// Programs and the app writing in any order, with restarts between: a program writes twice in a
+// row from the file as it stands, or several write from one read, with or without the revision,
+// setting titles, notes and keys of a member of their own ("meta", an object), and adding tasks
+// without ids. Every value that nothing which saw it wrote over stands in the result, or lies in a
+// copy a line names.
 void writersInTurn(const std::string& bytes) {
     test::StoreTestBed bed;
-    Store& store = bed.open();
-    const std::vector<UUID> ids = fourSavedTasks(bed, store, false);
+    const std::vector<UUID> ids = fourSavedTasks(bed, bed.open(), false);
     std::size_t at = 0;
     const auto next = [&] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0u; };
     std::vector<Written> wrote;
@@ -406,11 +406,11 @@ void writersInTurn(const std::string& bytes) {
     const char* const places[] = {"title", "notes", "meta.k", "meta.j"};
     for (int step = 0; step < 12 && at < bytes.size(); ++step) {
         const unsigned choice = next();
-        switch (choice % 4) {
+        switch (choice % 5) {
         case 0: { // the app
             Written value{ids[choice / 4 % ids.size()].uuidString(), places[choice / 16 % 2],
                           "app " + std::to_string(wrote.size()), true, wrote.size()};
-            store.update(ids[choice / 4 % ids.size()], [&](TaskItem& task) {
+            bed.store->update(ids[choice / 4 % ids.size()], [&](TaskItem& task) {
                 (value.place == "title" ? task.title : task.notes) = value.value.get<std::string>();
             });
             bed.queue.advance(0.4);
@@ -421,8 +421,11 @@ void writersInTurn(const std::string& bytes) {
             reads[choice / 4 % 2] = *bed.files.contents(bed.path);
             readSeen[choice / 4 % 2] = wrote.size();
             break;
+        case 4: // a restart, between a program's read and its write
+            bed.open();
+            break;
         default: { // a program writes what it read, or the file as it stands (its own last write)
-            const bool asItStands = choice % 4 == 3;
+            const bool asItStands = choice % 5 == 3;
             const std::size_t slot = choice / 4 % 2;
             nlohmann::json document = nlohmann::json::parse(
                 asItStands ? *bed.files.contents(bed.path) : reads[slot], nullptr, false);
@@ -463,10 +466,8 @@ void writersInTurn(const std::string& bytes) {
             break;
         }
         }
-        // A restart between a read and its write belongs here, once the states remembered outlive
-        // one: bed.open() on the file as it stands.
     }
-    store.saveNow();
+    bed.store->saveNow();
     std::cerr.rdbuf(stderrBuffer);
     const std::string log = said.str();
     std::vector<nlohmann::json> named{nlohmann::json::parse(*bed.files.contents(bed.path))};
@@ -489,7 +490,7 @@ void writersInTurn(const std::string& bytes) {
                                   }),
                       "a value written was lost without a copy and a line");
     }
-    requireConsistent(bed, store);
+    requireConsistent(bed, *bed.store);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/PosixFileSystem.hpp"
 #include "platform/QtMainQueue.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vesk {
@@ -18,8 +19,11 @@ TEST(InotifyFolderWatcherTest, ReportsWritesReplacementsAndDeletionsInTheFolder)
     PosixFileSystem files;
     QtMainQueue queue;
     InotifyFolderWatcher watcher(queue);
+    // Each is told by the file's own name, a temporary renamed over it included.
     int changes = 0;
-    ASSERT_TRUE(watcher.watch(folder.path(), [&] { ++changes; }));
+    ASSERT_TRUE(watcher.watch(folder.path(), [&](const std::vector<std::string>& names) {
+        changes += static_cast<int>(std::count(names.begin(), names.end(), "data.json"));
+    }));
 
     const auto file = folder / "data.json";
     ASSERT_TRUE(files.writeAtomically(file, "{}"));
@@ -52,7 +56,7 @@ TEST(InotifyFolderWatcherTest, WaitingForAChangeTakesItFromTheListener) {
     InotifyFolderWatcher watcher(queue);
     EXPECT_FALSE(watcher.waitForChange(0.01)); // no watch: just waits
     int changes = 0;
-    ASSERT_TRUE(watcher.watch(folder.path(), [&] { ++changes; }));
+    ASSERT_TRUE(watcher.watch(folder.path(), [&](const auto&) { ++changes; }));
     EXPECT_FALSE(watcher.waitForChange(0.01));
     ASSERT_TRUE(files.writeAtomically(folder / "data.json", "{}"));
     EXPECT_TRUE(watcher.waitForChange(5));
@@ -69,7 +73,7 @@ TEST(InotifyFolderWatcherTest, ListenerMayStopTheWatcher) {
     QtMainQueue queue;
     InotifyFolderWatcher watcher(queue);
     int changes = 0;
-    ASSERT_TRUE(watcher.watch(folder.path(), [&] {
+    ASSERT_TRUE(watcher.watch(folder.path(), [&](const auto&) {
         ++changes;
         watcher.stop();
     }));
@@ -91,7 +95,7 @@ TEST(InotifyFolderWatcherTest, FollowsTheFolderRenamedThenMadeAgainLater) {
     QtMainQueue queue;
     InotifyFolderWatcher watcher(queue);
     int changes = 0;
-    ASSERT_TRUE(watcher.watch(watched, [&] { ++changes; }));
+    ASSERT_TRUE(watcher.watch(watched, [&](const auto&) { ++changes; }));
     std::filesystem::rename(watched, folder / "data.old");
     ASSERT_TRUE(runEventsUntil([&] { return changes > 0; }));
     // Made again only after the watcher found nothing there.
@@ -111,10 +115,10 @@ TEST(InotifyFolderWatcherTest, FailsOnAFolderThatCannotBeWatched) {
     TempFolder folder;
     QtMainQueue queue;
     InotifyFolderWatcher watcher(queue);
-    EXPECT_FALSE(watcher.watch(folder / "missing", [] {}));
+    EXPECT_FALSE(watcher.watch(folder / "missing", [](const auto&) {}));
     PosixFileSystem files;
     ASSERT_TRUE(files.writeAtomically(folder / "plain", "x"));
-    EXPECT_FALSE(watcher.watch(folder / "plain", [] {}));
+    EXPECT_FALSE(watcher.watch(folder / "plain", [](const auto&) {}));
 }
 
 } // namespace

@@ -34,6 +34,11 @@ TEST(DataFileLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
         EXPECT_EQ(second.failure().holder->pid, ::getpid());
         EXPECT_EQ(second.failure().holder->uid, ::getuid());
         EXPECT_TRUE(second.failure().holder->sameProgram);
+        // Its lock file removed with its folder: the lock on the file that went still keeps a
+        // start out, which leaves nothing it made.
+        std::filesystem::remove_all(folder / "Vesk");
+        EXPECT_EQ(DataFileLock::acquire(data).failure().status, Status::heldElsewhere);
+        EXPECT_FALSE(std::filesystem::exists(folder / "Vesk"));
     }
     EXPECT_TRUE(DataFileLock::acquire(data).ok());
 }
@@ -71,6 +76,10 @@ TEST(DataFileLockTest, ALockFileThatCannotBeUsedRefusesWithTheReason) {
     const auto unmade = DataFileLock::acquire(folder / "plain" / "Vesk" / "data.json");
     EXPECT_EQ(unmade.failure().status, Status::noFolder);
     EXPECT_EQ(unmade.reason(), (folder / "plain").string() + ": Not a directory");
+    // Nor one further on: those made on the way are not left.
+    EXPECT_EQ(DataFileLock::acquire(folder / "on" / std::string(300, 'n') / "data.json").failure().status,
+              Status::noFolder);
+    EXPECT_FALSE(std::filesystem::exists(folder / "on"));
 
     if (::geteuid() != 0) return;
     // What a `sudo vesk` leaves, met by the user: unreadable, it refuses; readable, it locks.

@@ -3,13 +3,15 @@
 #include "core/runtime/FolderWatcher.hpp"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vesk::test {
 
 // A watcher whose events a test fires by hand.
 class FakeFolderWatcher final : public FolderWatcher {
   public:
-    bool watch(const std::filesystem::path& folder, std::function<void()> onChange) override {
+    bool watch(const std::filesystem::path& folder, OnChange onChange) override {
         if (!watchable) return false;
         folder_ = folder;
         onChange_ = std::move(onChange);
@@ -18,11 +20,12 @@ class FakeFolderWatcher final : public FolderWatcher {
     void stop() override { onChange_ = nullptr; }
     bool waitForChange(double seconds) override { return onWait ? onWait(seconds) : false; }
 
-    // One change in the folder; nothing while nobody watches.
-    void fire() {
+    // One batch of changes in the folder, of these files (by default, of the folder itself);
+    // nothing while nobody watches.
+    void fire(const std::vector<std::string>& names = {""}) {
         if (!onChange_) return;
         const auto onChange = onChange_;
-        onChange();
+        onChange(names);
     }
 
     bool watching() const { return static_cast<bool>(onChange_); }
@@ -36,7 +39,7 @@ class FakeFolderWatcher final : public FolderWatcher {
 
   private:
     std::filesystem::path folder_;
-    std::function<void()> onChange_;
+    OnChange onChange_;
 };
 
 } // namespace vesk::test

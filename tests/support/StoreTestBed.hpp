@@ -16,9 +16,10 @@
 namespace vesk::test {
 
 // A store on fakes: virtual time, files in memory written at once, a watcher fired by hand
-// whose waits only move the clock.
+// whose waits only move the clock. A restart is a new start on the same files.
 struct StoreTestBed {
     inline static const std::filesystem::path path = "/home/user/.local/share/Vesk/data.json";
+    inline static const std::filesystem::path states = "/home/user/.local/state/Vesk/states/data";
 
     ScopedTimeZone zone{"UTC"};
     VirtualClock clock;
@@ -41,7 +42,7 @@ struct StoreTestBed {
     Store& open(std::optional<DataFileReading> ahead = std::nullopt) {
         store.reset();
         store = std::make_unique<Store>(
-            path, StoreEnvironment{clock, queue, files, writer, watcher, random, calendar},
+            path, StoreEnvironment{clock, queue, files, writer, watcher, random, calendar, states},
             std::move(ahead));
         return *store;
     }

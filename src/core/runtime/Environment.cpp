@@ -14,11 +14,14 @@ std::optional<std::filesystem::path> absoluteFolder(const EnvironmentLookup& env
 } // namespace
 
 std::optional<std::filesystem::path> xdgHome(XdgHome which, const EnvironmentLookup& environment) {
-    const bool data = which == XdgHome::data;
-    if (auto folder = absoluteFolder(environment, data ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME")) return folder;
-    if (auto home = absoluteFolder(environment, "HOME"))
-        return data ? *home / ".local" / "share" : *home / ".config";
-    return std::nullopt;
+    const char* variable = which == XdgHome::data     ? "XDG_DATA_HOME"
+                           : which == XdgHome::config ? "XDG_CONFIG_HOME"
+                                                      : "XDG_STATE_HOME";
+    if (auto folder = absoluteFolder(environment, variable)) return folder;
+    const auto home = absoluteFolder(environment, "HOME");
+    if (!home) return std::nullopt;
+    if (which == XdgHome::config) return *home / ".config";
+    return *home / ".local" / (which == XdgHome::data ? "share" : "state");
 }
 
 } // namespace vesk

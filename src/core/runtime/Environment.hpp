@@ -14,10 +14,11 @@ namespace vesk {
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
 // The user's base folders of the XDG rules.
-enum class XdgHome { data, config };
+enum class XdgHome { data, config, state };
 
-// $XDG_DATA_HOME or $XDG_CONFIG_HOME when absolute (the rules ignore a relative one), otherwise
-// ~/.local/share or ~/.config under an absolute $HOME; nothing without either.
+// $XDG_DATA_HOME, $XDG_CONFIG_HOME or $XDG_STATE_HOME when absolute (the rules ignore a relative
+// one), otherwise ~/.local/share, ~/.config or ~/.local/state under an absolute $HOME; nothing
+// without either.
 std::optional<std::filesystem::path> xdgHome(XdgHome which, const EnvironmentLookup& environment);
 
 } // namespace vesk

@@ -2,7 +2,21 @@
 
 namespace vesk {
 
-FileWriter::Outcome writeReplacing(FileSystem& files, const FileWriter::Job& job) {
+namespace {
+
+void writeAlso(FileSystem& files, const FileWriter::Job& job) {
+    for (const auto& [path, bytes] : job.alsoWritten) {
+        // Never the room the next saves of the file need.
+        const auto room = files.freeBytes(path.parent_path());
+        if (room && *room < bytes->size() + 2 * job.bytes->size()) continue;
+        files.createDirectories(path.parent_path());
+        files.createNew(path, *bytes, path.parent_path());
+    }
+    for (const auto& path : job.alsoRemoved)
+        files.remove(path);
+}
+
+FileWriter::Outcome writeReplacingOnly(FileSystem& files, const FileWriter::Job& job) {
     Replacement replacement = files.replace(job.path, *job.bytes, job.base.get());
     if (!replacement) return replacement.failure();
     FileWriter::Written written;
@@ -16,6 +30,14 @@ FileWriter::Outcome writeReplacing(FileSystem& files, const FileWriter::Job& job
     // One that cannot be read is handed back all the same, as holding nothing.
     if (displaced) written.replacedBytes = std::move(*displaced);
     return written;
+}
+
+} // namespace
+
+FileWriter::Outcome writeReplacing(FileSystem& files, const FileWriter::Job& job) {
+    FileWriter::Outcome outcome = writeReplacingOnly(files, job);
+    writeAlso(files, job);
+    return outcome;
 }
 
 } // namespace vesk

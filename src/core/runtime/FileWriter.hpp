@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -25,6 +26,11 @@ class FileWriter {
         // Hand back the file replaced even when it holds `base`: another program may still be
         // writing into it.
         bool keepReplaced = false;
+        // What goes with the save and must not hold it up: files written after it, whatever
+        // becomes of it (each a new one, its folder made first, never over another, and only
+        // where the disk keeps room for two more saves), then files removed.
+        std::vector<std::pair<std::filesystem::path, Bytes>> alsoWritten{};
+        std::vector<std::filesystem::path> alsoRemoved{};
     };
 
     struct Written {

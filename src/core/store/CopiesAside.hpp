@@ -15,9 +15,9 @@ namespace vesk {
 
 // An ordinary pass over what waits, or the last one, at quit, after which nothing may wait.
 enum class WaitingPass { ordinary, atQuit };
-// A copy that may wait for the hourly bound (another program's broken file), or one holding what
-// a merge is about to take away, which is never held back by it: the only trace of what goes
-// must be on the disk first.
+// A copy that may wait for the hourly bound, or one holding the only trace of something (what a
+// merge is about to take away, another program's bytes a save is about to replace), which is
+// never held back by it: that trace must be on the disk first.
 enum class CopyNeed { mayWait, beforeLoss };
 
 // Copies of a document kept beside the data file, under the data file's name, a dot, what the

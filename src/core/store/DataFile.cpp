@@ -13,6 +13,8 @@ namespace vesk {
 namespace {
 
 constexpr double outsideCheckDelaySeconds = 0.3;
+// However often the file keeps changing, an edit is taken in within this long of the first change.
+constexpr double outsideCheckMostSeconds = 0.9;
 // How often the writes in flight, and the displaced files that want it, are looked at.
 constexpr double followUpSeconds = 0.5;
 // At quit: how many times what a write brought back is merged and written again.
@@ -27,6 +29,7 @@ FileWriter::Bytes share(std::string bytes) {
 DataFile::DataFile(std::filesystem::path path, StoreEnvironment environment, Content content)
     : env_(environment), path_(std::move(path)), target_(env_.files.resolve(path_)), encode_(content.encode),
       takeUp_(std::move(content.takeUp)), copies_(env_.files, env_.clock),
+      states_(env_.stateFolder ? RememberedStates(env_.files, *env_.stateFolder) : RememberedStates()),
       schedule_(env_.queue, path_, [this] { saveNow(); }),
       intake_(path_, target_, copies_, states_, schedule_, env_.clock, env_.random, std::move(content.encode),
               std::move(content.held), std::move(content.apply)),
@@ -109,7 +112,16 @@ DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
 void DataFile::watch() {
     const auto folder = target_.parent_path();
     env_.files.createDirectories(folder);
-    watching_ = env_.watcher.watch(folder, [this] { scheduleOutsideCheck(); });
+    watching_ = env_.watcher.watch(folder, [this](const std::vector<std::string>& names) {
+        // Other files in the folder (a sync client's index, a log) never hold an edit back. A
+        // temporary renamed over the file shows under the file's name; a file a save displaced
+        // may still be written into.
+        const auto concernsFile = [&](const std::string& name) {
+            return name.empty() || name == target_.filename() || name == path_.filename() ||
+                   displaced_.holds(name);
+        };
+        if (std::any_of(names.begin(), names.end(), concernsFile)) scheduleOutsideCheck();
+    });
 }
 
 std::optional<std::string> DataFile::lastOnDisk() const {
@@ -123,7 +135,12 @@ void DataFile::scheduleSave() {
 }
 
 void DataFile::scheduleOutsideCheck() {
-    env_.queue.debounce(outsideCheck_, outsideCheckDelaySeconds, [this] { checkForOutsideEdit(); });
+    // The check waits for the file to settle, but not for ever.
+    const Date now = env_.clock.now();
+    if (!outsideCheck_) firstChangeAt_ = now;
+    const double left = outsideCheckMostSeconds - secondsBetween(firstChangeAt_, now);
+    env_.queue.debounce(outsideCheck_, std::clamp(left, 0.0, outsideCheckDelaySeconds),
+                        [this] { checkForOutsideEdit(); });
 }
 
 void DataFile::followLink() {
@@ -176,7 +193,9 @@ void DataFile::handOver(FileCondition found, bool keepReplaced, std::optional<st
     auto bytes = share(encode_({revision, states_.held().mergedFrom}, &place));
     // The file holds this very state already (a quit after a run that changed nothing, a
     // change taken back): rewriting megabytes of it would change nothing but its date.
-    if (found == FileCondition::known && writing_.empty() && onDisk_ &&
+    // Not so another program's edit taken in: a program reading the file again must find the
+    // revision of the state it reads.
+    if (found == FileCondition::known && writing_.empty() && onDisk_ && states_.newestHeldIs(*onDisk_) &&
         sameApartFromRevision(*onDisk_, *bytes, place)) {
         noteWritten();
         return;
@@ -196,7 +215,10 @@ void DataFile::handOver(FileCondition found, bool keepReplaced, std::optional<st
     if (!afterAnother && found == FileCondition::emptied) expected = share({});
     Writing save{std::move(revision), bytes, std::move(expected),
                  afterAnother ? writing_.back().bytes : states_.newest(), std::move(copy)};
-    FileWriter::Job job{target_, std::move(bytes), save.base, keepReplaced};
+    // The states an edit may name go to their folder after the save, on the writer's thread.
+    RememberedStates::FolderWork kept = states_.folderWork(save.bytes, save.revision);
+    FileWriter::Job job{target_,      std::move(bytes),        save.base,
+                        keepReplaced, std::move(kept.written), std::move(kept.removed)};
     // Remembered before the write starts, so that the check its folder event brings finds the
     // store's own bytes, however long the disk takes.
     writing_.push_back(std::move(save));
@@ -282,7 +304,10 @@ std::string DataFile::whereUndecodable() const {
 }
 
 CopiesAside::Kept DataFile::keepCorruptCopy(const std::string& bytes) {
-    CopiesAside::Kept kept = copies_.keep(target_, "corrupt", bytes, states_.newestSize());
+    // The only trace of what it holds: on the disk before a save replaces the file, whatever the
+    // hourly bound says.
+    CopiesAside::Kept kept =
+        copies_.keep(target_, "corrupt", bytes, states_.newestSize(), CopyNeed::beforeLoss);
     if ((kept || CopiesAside::waits(kept)) && owedCopy_ && *owedCopy_ == bytes) {
         owedCopy_.reset();
         if (condition_ == FileCondition::undecodable) condition_ = FileCondition::known;

@@ -52,7 +52,8 @@ class DataFile {
     // The document in the file; nothing when there is none, it cannot be read or it does not
     // decode. A reading made `ahead` of the same bytes spares the decode.
     std::optional<Snapshot> load(std::optional<DataFileReading> ahead = std::nullopt);
-    // Looks for other programs' edits from now on, whenever the folder changes.
+    // Looks for other programs' edits from now on, whenever the file changes. Its folder is
+    // watched, so that a file renamed over it is seen; other files there are not looked at.
     void watch();
 
     const std::filesystem::path& path() const { return path_; }
@@ -151,6 +152,8 @@ class DataFile {
 
     WriterWait writerWait_;
     bool watching_ = false;
+    // When the file was first seen changing since the last check.
+    Date firstChangeAt_{};
     // Last, so that nothing scheduled outlives the rest of the file; each needs the one before.
     SaveSchedule schedule_;
     OutsideEditIntake intake_;

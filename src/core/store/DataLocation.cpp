@@ -1,5 +1,7 @@
 #include "core/store/DataLocation.hpp"
 
+#include <cstdint>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -29,10 +31,29 @@ Result<std::filesystem::path> dataHome(const EnvironmentLookup& environment) {
 
 Result<std::filesystem::path> dataFilePath(const EnvironmentLookup& environment) {
     // An empty TARNEL_DATA counts as unset: as a path it names no file, and every save would fail.
-    if (auto given = nonEmpty(environment, "TARNEL_DATA")) return madeAbsolute(*given);
+    if (auto given = nonEmpty(environment, "TARNEL_DATA")) {
+        // "data/" names a folder: the file would take the folder's own name beside it.
+        const std::filesystem::path file = *given;
+        if (const auto name = file.filename(); name.empty() || name == "." || name == "..")
+            return Failure{"TARNEL_DATA names a folder (" + *given + "), not a file"};
+        return madeAbsolute(file);
+    }
     auto home = dataHome(environment);
     if (!home) return home;
     return *home / "Vesk" / "data.json";
+}
+
+std::optional<std::filesystem::path> stateFolder(const EnvironmentLookup& environment,
+                                                 const std::filesystem::path& dataFile) {
+    const auto home = xdgHome(XdgHome::state, environment);
+    if (!home) return std::nullopt;
+    // FNV-1a: the same name for the same file in every run, and one folder for each file.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : dataFile.lexically_normal().string())
+        hash = (hash ^ byte) * 1099511628211ull;
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return *home / "Vesk" / "states" / name;
 }
 
 std::filesystem::path chosenDataFile(const EnvironmentLookup& environment) {

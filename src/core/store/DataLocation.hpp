@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace vesk {
 
@@ -19,6 +20,11 @@ Result<std::filesystem::path> dataFilePath(const EnvironmentLookup& environment)
 // The file $TARNEL_DATA names, made absolute, when it is not the place the file has without
 // it; empty otherwise.
 std::filesystem::path chosenDataFile(const EnvironmentLookup& environment);
+// The folder where the states of `dataFile` (resolved) an edit may name are kept between runs:
+// <state home>/Vesk/states/<a name drawn from the file's path>, where the state home is
+// xdgHome's; nothing without one.
+std::optional<std::filesystem::path> stateFolder(const EnvironmentLookup& environment,
+                                                 const std::filesystem::path& dataFile);
 // Whether a symbolic link may be followed: one another account could have planted is not.
 using LinkCheck = std::function<bool(const std::filesystem::path& link)>;
 

@@ -2,6 +2,8 @@
 
 #include "core/runtime/StandardError.hpp"
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
@@ -81,6 +83,11 @@ bool DisplacedFiles::letGo(File& file, bool writing) {
                 (writing ? " was still going on at quit" : " never came to a whole document") +
                 "; it is kept as " + kept->string());
     return true;
+}
+
+bool DisplacedFiles::holds(const std::string& name) const {
+    return std::any_of(files_.begin(), files_.end(),
+                       [&](const File& file) { return file.path.filename() == name; });
 }
 
 } // namespace vesk

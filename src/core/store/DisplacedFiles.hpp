@@ -39,6 +39,8 @@ class DisplacedFiles {
     // as a "corrupt-" copy, so that its writer's bytes still land in a file the user can find.
     void look(WaitingPass pass = WaitingPass::ordinary);
     bool empty() const { return files_.empty(); }
+    // Whether a file of this name beside the data file is one of them.
+    bool holds(const std::string& name) const;
     // Whether a look is wanted on a timer: for a file whose writer cannot be told, which is
     // watched for a while after each change. The others wait for the folder to change.
     bool wantsTimer() const;

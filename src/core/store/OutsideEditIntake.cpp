@@ -103,7 +103,9 @@ bool OutsideEditIntake::keepWhatGoes(const MergeLoss& loss, const EditBase& base
                                      std::string& failure) {
     // The edit as it was, for the values its reading dropped; the copy of a broken file's kind.
     if (!loss.keysGivenTwice.empty()) {
-        const CopiesAside::Kept kept = copies_.keep(target_, "corrupt", bytes, states_.newestSize());
+        // The save that follows replaces the only bytes of them: never held back by the hourly bound.
+        const CopiesAside::Kept kept =
+            copies_.keep(target_, "corrupt", bytes, states_.newestSize(), CopyNeed::beforeLoss);
         if (!kept && !kept.failure().waiting) {
             failure = kept.reason();
             return false;

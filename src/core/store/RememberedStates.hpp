@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/runtime/FileSystem.hpp"
 #include "core/runtime/FileWriter.hpp"
 
+#include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -20,9 +25,15 @@ struct DocumentNames {
 
 // The documents Vesk wrote or took in, by the revision each is named by, which another
 // program's edit may have started from. They are kept within a byte budget, the newest last,
-// so that an editor left open for a while still finds the state it read.
+// so that an editor left open for a while still finds the state it read. Given a folder, they
+// are kept there too, so that a later run finds them: what the folder holds is looked at only
+// when first needed, and a document there is read only when asked for.
 class RememberedStates {
   public:
+    RememberedStates() = default;
+    // `folder`: the user's own, of this data file alone; made when first written to.
+    RememberedStates(FileSystem& files, std::filesystem::path folder);
+
     // One the store now holds, read, written or taken in whole from another Vesk: its names are
     // those its saves carry.
     void rememberHeld(DocumentNames names, FileWriter::Bytes document);
@@ -44,6 +55,9 @@ class RememberedStates {
     // programs that carried the revision with their edits wrote and Vesk took in (an editor
     // writing twice, two scripts from one read).
     std::vector<Named> named(std::string_view revision) const;
+    // Whether Vesk held a state under this revision, even one whose document is forgotten: an
+    // edit naming it is no other Vesk's.
+    bool everHeld(std::string_view revision) const;
     // A state with exactly these bytes; null when none is.
     FileWriter::Bytes holding(const std::string& bytes) const;
     // Whether a state found here is one the store held, not another program's document.
@@ -54,20 +68,56 @@ class RememberedStates {
     std::vector<FileWriter::Bytes> recent() const;
     // Every state, the newest first: what only an older one may tell.
     std::vector<FileWriter::Bytes> newestFirst() const;
-    FileWriter::Bytes newest() const { return states_.empty() ? nullptr : states_.back().bytes; }
+    FileWriter::Bytes newest() const { return states_.empty() ? nullptr : bytesOf(states_.back()); }
+    // Whether the newest is one the store held, with these bytes: a file holding it needs no
+    // save to be named as it is.
+    bool newestHeldIs(const std::string& bytes) const;
     // The room a save takes on the disk, about: the size of the newest.
-    std::size_t newestSize() const { return states_.empty() ? 0 : states_.back().bytes->size(); }
+    std::size_t newestSize() const { return states_.empty() ? 0 : states_.back().size; }
+
+    // What the folder lacks of them, with the state a save is writing (`saving`, under
+    // `revision`), which is not remembered before it lands; and what it holds that went. For the
+    // writer, beside that save; each is handed out once.
+    struct FolderWork {
+        std::vector<std::pair<std::filesystem::path, FileWriter::Bytes>> written;
+        std::vector<std::filesystem::path> removed;
+    };
+    FolderWork folderWork(const FileWriter::Bytes& saving, const std::string& revision);
 
   private:
     struct State {
         std::string revision;
-        FileWriter::Bytes bytes;
+        FileWriter::Bytes bytes; // null while it is in the folder only, not read yet
         bool held = false;
+        std::size_t size = 0;
+        std::string file{}; // its name in the folder; empty until it is written there
     };
     void remember(State state);
+    // The oldest go beyond the budget; the newest stays whatever its size. Of what is mutable
+    // only, as a look at the folder may bring more.
+    void trim() const;
+    // Reads its document from the folder when it is not in memory; null when it cannot be read.
+    const FileWriter::Bytes& bytesOf(State& state) const;
+    // Takes in what the folder holds from earlier runs, once: before the states of this run.
+    void lookInFolder() const;
+    void rememberRevision(const std::string& revision);
 
-    std::deque<State> states_; // oldest first
-    std::size_t bytes_ = 0;
+    FileSystem* files_ = nullptr;
+    std::filesystem::path folder_;
+    // What follows may change in a look at the folder, which any question may bring.
+    mutable bool folderRead_ = true;
+    mutable std::deque<State> states_; // oldest first
+    mutable std::size_t bytes_ = 0;
+    mutable std::vector<std::string> gone_; // names in the folder to remove
+    // The revisions of every state held, the newest last, within a bound; and the name of the
+    // folder's file that lists them, the number the next file there takes.
+    mutable std::deque<std::string> heldRevisions_;
+    mutable std::unordered_set<std::string> heldRevisionSet_;
+    mutable std::string revisionsFile_;
+    mutable std::uint64_t nextNumber_ = 0;
+    // The saves handed to the writer with their states' names, until they are remembered.
+    std::deque<std::pair<FileWriter::Bytes, std::string>> saving_;
+    bool revisionsChanged_ = false;
     DocumentNames held_;
 };
 

@@ -85,8 +85,9 @@ class Store {
     void seed(const std::function<void(Snapshot&)>& change);
 
     // Tasks. An id that matches no task changes nothing, unless said otherwise.
-    // A new task or subtask (one cube); nothing for a blank title. A subtask goes to its
-    // parent's list; without a list the store picks targetListID().
+    // A new task or subtask (one cube); nothing for a blank title, nor under a parent that is
+    // itself a subtask. A subtask goes to its parent's list; without a list the store picks
+    // targetListID().
     std::optional<UUID> addTask(const std::string& title, std::optional<UUID> parentID = std::nullopt,
                                 std::optional<UUID> listID = std::nullopt);
     // Completes an open task with its open subtasks, or reopens a completed one.

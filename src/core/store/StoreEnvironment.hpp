@@ -8,6 +8,9 @@
 #include "core/runtime/MainQueue.hpp"
 #include "core/runtime/RandomSource.hpp"
 
+#include <filesystem>
+#include <optional>
+
 namespace vesk {
 
 // What the store needs from outside: the app passes the real ones, tests pass fakes.
@@ -19,6 +22,9 @@ struct StoreEnvironment {
     FolderWatcher& watcher;
     RandomSource& random;
     const Calendar& calendar;
+    // Where the states an edit of the data file may name are kept between runs, the user's alone;
+    // none: in memory only.
+    std::optional<std::filesystem::path> stateFolder{};
 };
 
 } // namespace vesk

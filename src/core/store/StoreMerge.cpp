@@ -1,8 +1,8 @@
 // Taking another program's edit of the data file into the store: the merge itself is one step
 // (OutsideEditMerge, run by OutsideEditIntake); here its result is applied as the program's own
-// operations are. What the
-// edit created or completed grows the bonsai as if done in the program, completing a task
-// completes its open subtasks, the undo step goes, and a timer on a task that went runs on alone.
+// operations are. What the edit created or completed grows the bonsai as if done in the program,
+// completing a task completes its open subtasks, the undo step goes, and a timer on a task that
+// went runs on alone.
 // Sessions another Vesk logged are added; the rest of the file is the store's, but for the
 // members this program does not know.
 #include "core/model/FieldVisit.hpp"
@@ -74,7 +74,9 @@ MergeOutcome Store::takeOutsideEdit(OutsideEdit taken, const EditBases& bases) {
     MergeOutcome outcome{MergeOutcome::Status::merged};
     outcome.whole = edit.whole();
     outcome.revision = parts.revision;
-    outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty();
+    // A revision of the store's own whose state is forgotten is no other Vesk's.
+    outcome.foreign = !parts.revision.empty() && bases.states.named(parts.revision).empty() &&
+                      !bases.states.everHeld(parts.revision);
     sayPlacedTasks(result.placed, path());
 
     static const MergeDocument none;
@@ -100,12 +102,12 @@ MergeOutcome Store::takeOutsideEdit(OutsideEdit taken, const EditBases& bases) {
         timer.update([](TimerState& state) { state.taskID.reset(); });
     forgetUndo();
     syncTicker();
-    // A file that holds every list, task and session the store does is left as it is: an editor
-    // that holds it writes on without a quarrel, and two Vesks sharing a file through a sync
-    // client stop writing once they agree. The store's settings, timer and growth go out with
-    // its next change.
+    // Written back under a fresh revision, so that a program reading the file again names what
+    // it read, and the store's settings, timer and growth are on the disk. Only another Vesk's
+    // file that holds every list, task and session the store does is left as it is: two Vesks
+    // sharing a file through a sync client stop writing once they agree.
     outcome.needsSave =
-        !(edit.rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
+        !(outcome.foreign && edit.rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
           allWrittenAlike(sessions.get(), edit.rest->sessions));
     outcome.earlierWrite = base.earlierWrite ? base.bytes : nullptr;

@@ -56,6 +56,8 @@ std::optional<UUID> Store::addTask(const std::string& title, std::optional<UUID>
     if (text.empty()) return std::nullopt;
 
     const std::optional<TaskItem> parent = parentID ? taskWithID(tasks.get(), *parentID) : std::nullopt;
+    // Lists show subtasks one level deep only: a subtask of a subtask would be a task nothing shows.
+    if (parent && parent->parentID) return std::nullopt;
     const UUID chosenList = parent ? parent->listID : listID.value_or(targetListID(lists.get(), prefs.get()));
 
     double order = -1;

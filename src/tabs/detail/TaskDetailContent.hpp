@@ -64,7 +64,7 @@ std::string detailSummary(const Store& store, const TaskItem& task, Date clockNo
 struct TaskDetailContent {
     std::optional<TaskItem> task;
     std::optional<ListMenu> listMenu;
-    std::vector<TaskItem> subtasks; // of a top-level task
+    std::optional<std::vector<TaskItem>> subtasks; // none for a subtask, which has no section
     std::string summary;
     Date today; // the due chips read relative to it
 

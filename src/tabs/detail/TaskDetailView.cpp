@@ -1,6 +1,5 @@
 #include "tabs/detail/TaskDetailView.hpp"
 
-#include "core/model/TaskViews.hpp"
 #include "core/store/Store.hpp"
 #include "shell/anim/Transaction.hpp"
 #include "shell/controls/BoxLayouts.hpp"
@@ -19,6 +18,7 @@
 #include "tabs/detail/TaskTextBinding.hpp"
 #include "tabs/tasks/TasksContent.hpp"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -79,11 +79,9 @@ TaskDetailView::TaskDetailView(Store& store, TarnelUI& ui, ViewServices services
     due_ = new DueDateSection(store_, services_, id_, page_);
     stack->addWidget(due_);
 
-    const std::optional<TaskItem> task = taskWithID(store_.tasks.get(), id_);
-    if (task && !task->parentID) {
-        subtasks_ = new SubtaskSection(store_, id_, page_);
-        stack->addWidget(subtasks_);
-    }
+    // Built for every task: another program may make a subtask top-level, or the reverse.
+    subtasks_ = new SubtaskSection(store_, id_, page_);
+    stack->addWidget(subtasks_);
     summary_ = new TextLabel("", Fonts::text(11), Theme::text3(), page_);
     summary_->setContentsMargins(0, 4, 0, 0);
     stack->addWidget(summary_);
@@ -132,7 +130,15 @@ void TaskDetailView::apply(const ContentChange<TaskDetailContent>& change) {
     }
     if (change.changed(&TaskDetailContent::task) || change.changed(&TaskDetailContent::today))
         due_->refresh(task->due);
-    if (subtasks_ && change.changed(&TaskDetailContent::subtasks)) subtasks_->refresh(change.now.subtasks);
+    if (change.changed(&TaskDetailContent::subtasks)) {
+        // A hidden field hands the keyboard on to the next one, and typing meant for a
+        // subtask would go on into the title: no field keeps it.
+        if (QWidget* typing = QApplication::focusWidget();
+            !change.now.subtasks && typing && subtasks_->isAncestorOf(typing))
+            typing->clearFocus();
+        subtasks_->setVisible(change.now.subtasks.has_value());
+        if (change.now.subtasks) subtasks_->refresh(*change.now.subtasks);
+    }
     if (change.changed(&TaskDetailContent::summary))
         summary_->setText(QString::fromStdString(change.now.summary));
 }

@@ -49,7 +49,7 @@ class TaskDetailView final : public QWidget {
     GrowingTextEdit* title_;
     GrowingTextEdit* notes_;
     DueDateSection* due_;
-    SubtaskSection* subtasks_ = nullptr;
+    SubtaskSection* subtasks_; // hidden while the task is a subtask
     TextLabel* summary_;
     ContentBinding<TaskDetailContent> content_;
 };

@@ -61,8 +61,12 @@ TEST_F(CopiesAsideTest, ToolRemovingTasksAllDayLeavesEachOnTheDiskWithinTheBound
 TEST_F(CopiesAsideTest, OnASmallDiskTheSaveGoesFirstAndTheCopyWaits) {
     Store& s = openWithTasks(40);
     const std::size_t document = files.contents(path)->size();
-    // Room for the file and a save's temporary file beside it, not for a copy as well.
-    files.capacity = document * 5 / 2;
+    // Room for the file and a save's temporary file beside it, not for a copy as well, beside
+    // the states kept.
+    std::size_t kept = 0;
+    for (const auto& state : files.filesIn(states))
+        kept += files.contents(state)->size();
+    files.capacity = kept + document * 5 / 2;
     testing::internal::CaptureStderr();
     rewriteWithoutFirstTask();
     for (int i = 0; i < 4; ++i) {

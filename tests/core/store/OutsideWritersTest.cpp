@@ -178,8 +178,8 @@ const Case cases[] = {
          w.start({"a", "b"});
          const std::string written = w.file() + "\n";
          w.write(written);
-         // The file is left as the editor wrote it: no quarrel at its next write.
-         EXPECT_EQ(w.file(), written);
+         // Written back under a revision, which the editor's next write, from its buffer, lacks.
+         EXPECT_NE(w.file().find("\"revision\""), std::string::npos);
      },
      {"a", "b"}},
     {"sed -i of a file written by hand, its tasks without ids",
@@ -322,7 +322,7 @@ const Story stories[] = {
                  Writers::changed(Writers::changed(w.file(), "a2", "title", "a").dump(), "b", "notes", "n"));
          return std::vector<Wrote>{titled("a"), member("b", "notes", "n")};
      },
-     false, "Vesk writing a fresh revision after each edit taken in"},
+     false},
     {"one program renames and takes it back, without the revision",
      [](Writers& w) {
          saved(w);
@@ -331,12 +331,12 @@ const Story stories[] = {
                                                      "b", "notes", "n")));
          return std::vector<Wrote>{titled("a"), member("b", "notes", "n")};
      },
-     false, "Vesk writing a fresh revision after each edit taken in"},
+     true},
     {"one program adds a task and a list, then removes both",
      [](Writers& w) {
          saved(w);
          json added = read(w);
-         added["tasks"].push_back({{"title", "added"}});
+         added["tasks"].push_back({{"title", "added"}, {"listID", added["lists"][0]["id"]}});
          added["lists"].push_back({{"id", "5A4B3C2D-1E0F-4A9B-8C7D-6E5F4A3B2C1D"}, {"name", "Added"}});
          written(w, added);
          json removed = read(w);
@@ -348,7 +348,7 @@ const Story stories[] = {
                                                                 std::string::npos;
                                                      }}};
      },
-     false, "Vesk writing a fresh revision after each edit taken in"},
+     true},
     {"twenty toggles of one star, each from the file as it stands",
      [](Writers& w) {
          saved(w);
@@ -356,7 +356,7 @@ const Story stories[] = {
              written(w, Writers::changed(w.file(), "a", "starred", flip % 2 == 0));
          return std::vector<Wrote>{member("a", "starred", false)};
      },
-     false, "Vesk writing a fresh revision after each edit taken in"},
+     false},
     {"two writers from one read setting titles",
      [](Writers& w) {
          saved(w);
@@ -384,7 +384,7 @@ const Story stories[] = {
          written(w, Writers::changed(once, "a", "title", "a by them"));
          return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
      },
-     false, "the states remembered across a restart"},
+     false},
     {"a restart between a read and its write, without the revision",
      [](Writers& w) {
          saved(w);
@@ -394,7 +394,7 @@ const Story stories[] = {
          written(w, withoutRevision(Writers::changed(once, "a", "title", "a by them")));
          return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
      },
-     false, "the states remembered across a restart"},
+     true},
     {"two writers from one read with a restart between",
      [](Writers& w) {
          saved(w);
@@ -404,7 +404,7 @@ const Story stories[] = {
          written(w, Writers::changed(once, "b", "title", "b by second"));
          return std::vector<Wrote>{titled("a by first"), titled("b by second")};
      },
-     false, "the states remembered across a restart"},
+     false},
     {"a write that drops only the revision after mergedFrom was written",
      [](Writers& w) {
          // Another Vesk's state taken in (or a state forgotten, taken for one): saves name it.
@@ -522,7 +522,7 @@ const Story stories[] = {
          }
          return std::vector<Wrote>{exactText("dropped 4")};
      },
-     true, "a copy that holds the only bytes of something written before the save"},
+     true},
     {"sequential renames",
      [](Writers& w) {
          saved(w);
@@ -530,7 +530,7 @@ const Story stories[] = {
          written(w, Writers::changed(w.file(), "Alpha2", "title", "Alpha3"));
          return std::vector<Wrote>{titled("Alpha3")};
      },
-     false, "Vesk writing a fresh revision after each edit taken in"},
+     false},
 };
 
 void PrintTo(const Story& story, std::ostream* out) {

@@ -1,5 +1,7 @@
 #include "core/store/RememberedStates.hpp"
 
+#include "support/FakeFileSystem.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vesk {
@@ -61,6 +63,36 @@ TEST(RememberedStatesTest, OldestGoBeyondTheBudgetAndTheNewestStaysWhateverItsSi
     EXPECT_EQ(states.recent(), std::vector<FileWriter::Bytes>({large}));
     states.rememberTakenIn("after", bytes("small"));
     EXPECT_TRUE(states.named("large").empty());
+}
+
+TEST(RememberedStatesTest, AFolderKeepsThemForALaterRunWhichReadsOnlyWhatItNeeds) {
+    test::FakeFileSystem files;
+    const std::filesystem::path folder = "/home/user/.local/state/Vesk/states/data";
+    const auto write = [&](const RememberedStates::FolderWork& work) {
+        for (const auto& [path, written] : work.written)
+            files.put(path, *written);
+        for (const auto& path : work.removed)
+            files.remove(path);
+        return work.written.size();
+    };
+    {
+        RememberedStates states(files, folder);
+        states.rememberHeld({"r1", ""}, bytes("one"));
+        states.rememberTakenIn("r1", bytes("edit of one"));
+        const auto saving = bytes("two");
+        EXPECT_EQ(write(states.folderWork(saving, "r2")), 4u); // with the list of revisions
+        states.rememberHeld({"r2", ""}, saving);
+        EXPECT_EQ(write(states.folderWork(bytes("three"), "r3")), 2u);
+    }
+    RememberedStates later(files, folder);
+    later.rememberHeld({"r2", ""}, bytes("two")); // the file as the save left it
+    const auto named = later.named("r1");
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_TRUE(*named[0].bytes == "one" && named[0].held && *named[1].bytes == "edit of one");
+    EXPECT_TRUE(later.everHeld("r3"));
+    EXPECT_FALSE(later.everHeld("r9"));
+    // The file at start is the earlier run's state, not written again: the save and the list.
+    EXPECT_EQ(write(later.folderWork(bytes("four"), "r4")), 2u);
 }
 
 } // namespace

@@ -246,10 +246,11 @@ TEST_F(StoreMergeTest, OlderCopyWrittenBackTakesAwayOnlyWhatItsWriterTookAway) {
     edit(read); // ... and writes it back unchanged, seconds later
     for (const std::string& title : typed)
         EXPECT_TRUE(find(title)) << title;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vesk: an earlier state of " + path.string() +
-                  " was put back (a backup, a copy or git); Vesk keeps its newer one and writes it back. To go "
-                  "back to that state, quit Vesk first, then put it back\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "vesk: an earlier state of " + path.string() +
+            " was put back (a backup, a copy or git); Vesk keeps its newer one and writes it back. To go "
+            "back to that state, quit Vesk first, then put it back\n");
 
     // Another one read the same state, added a task and removed the child: only that goes,
     // and the document as it stood is kept beside the file.

@@ -205,8 +205,10 @@ TEST_F(StoreOutsideWriterTest, QuitWaitsBrieflyThenCopiesOrMerges) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(secondsBetween(quit, clock.now()), 0.3);
     EXPECT_EQ(files.contents(corruptCopy()), typo);
-    EXPECT_NE(log.find(" holds what does not decode (line 53, column 2: not JSON)"), std::string::npos) << log;
-    EXPECT_NE(log.find("it is kept as " + corruptCopy() + " before the save replaces it"), std::string::npos) << log;
+    EXPECT_NE(log.find(" holds what does not decode (line 53, column 2: not JSON)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("it is kept as " + corruptCopy() + " before the save replaces it"), std::string::npos)
+        << log;
     EXPECT_EQ(writes(), 2u);
     EXPECT_TRUE(savedAsHeld());
 

@@ -144,15 +144,19 @@ TEST_F(StorePersistenceTest, TasksTheFileLeftOutOfEveryViewAreShownAtStart) {
 TEST_F(StorePersistenceTest, ValuesThatMakeNoSenseAreRepairedAtStartWithOneLine) {
     Snapshot snapshot;
     snapshot.lists = {list(work, "Work")};
-    snapshot.sessions = {FocusSession{.id = UUID::random(random), .mode = TimerMode::pomodoro, .start = clock.now(),
-                                      .duration = -5e9, .fullPomodoro = true}};
+    snapshot.sessions = {FocusSession{.id = UUID::random(random),
+                                      .mode = TimerMode::pomodoro,
+                                      .start = clock.now(),
+                                      .duration = -5e9,
+                                      .fullPomodoro = true}};
     snapshot.prefs.focusMinutes = -3;
     putDocument(snapshot);
     testing::internal::CaptureStderr();
     Store& store = open();
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    EXPECT_NE(log.find(path.string() + " held values that make no sense, repaired as read: "), std::string::npos)
+    EXPECT_NE(log.find(path.string() + " held values that make no sense, repaired as read: "),
+              std::string::npos)
         << log;
     EXPECT_EQ(store.sessions.get()[0].duration, 0);
     EXPECT_EQ(store.prefs.get().focusMinutes, 25);

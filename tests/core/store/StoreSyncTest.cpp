@@ -73,8 +73,10 @@ TEST_F(StoreSyncTest, NeitherSideUndoesTheOtherAndBothSettle) {
         if (round % 4 == 1) b.store->toggleDone(*theirs);
         settle();
         // Some rounds cross: both sides saved before either copy lands.
-        if (round % 2 == 0) copy(a, b);
-        else copy(b, a);
+        if (round % 2 == 0)
+            copy(a, b);
+        else
+            copy(b, a);
         settle();
     }
     a.store->start(TimerMode::stopwatch, std::nullopt);

@@ -58,6 +58,9 @@ TEST_F(StoreTasksTest, NewTasksGoOnTopAndSubtasksBelowWithOneCubeEach) {
     EXPECT_EQ(at(one).order, 1);
     EXPECT_EQ(at(two).order, 2);
     EXPECT_EQ(at(one).listID, at(a).listID);
+    // Lists show one level of subtasks: nothing is made under a subtask.
+    EXPECT_FALSE(s().addTask("deeper", one));
+    EXPECT_EQ(s().tasks.get().size(), 4u);
     EXPECT_EQ(grants.size(), 4u);
     for (const auto& grant : grants)
         EXPECT_EQ(grant, std::make_pair(std::int64_t{1}, GainReason::created));
@@ -256,7 +259,9 @@ TEST_F(StoreTasksTest, MovingGoesToTheTopAndSubtasksBecomeTopLevel) {
     const UUID work = s().addList("Work");
     const UUID a = *s().addTask("a", std::nullopt, home);
     const UUID sub = add("sub", a);
-    const UUID grandchild = add("grandchild", sub);
+    // Only another program's edit makes a subtask of a subtask.
+    const UUID grandchild = *s().addTask("grandchild", std::nullopt, home);
+    s().update(grandchild, [&](TaskItem& item) { item.parentID = sub; });
     const UUID w = *s().addTask("w", std::nullopt, work);
 
     s().move(a, work);

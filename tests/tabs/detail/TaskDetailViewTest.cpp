@@ -200,6 +200,22 @@ TEST_F(TaskDetailViewTest, SubtasksAreAddedTickedAndRenamedInPlace) {
     EXPECT_EQ(taskWithID(store.tasks.get(), subtasks[0].id)->title, "Draft!");
 }
 
+TEST_F(TaskDetailViewTest, TheSubtaskSectionFollowsWhetherTheTaskIsTopLevel) {
+    const UUID home = *store.addTask("Home");
+    const UUID step = *store.addTask("Step", id, std::nullopt);
+    TaskDetailView& detail = show();
+    ASSERT_TRUE(detail.subtasks()->isVisible());
+    detail.subtasks()->addField()->setFocus();
+    // Made a subtask elsewhere: no field is left that could add a task two levels deep, and
+    // what is typed next goes into no other field.
+    store.update(id, [&](TaskItem& task) { task.parentID = home; });
+    EXPECT_FALSE(detail.subtasks()->isVisible());
+    EXPECT_FALSE(QApplication::focusWidget());
+    store.update(id, [](TaskItem& task) { task.parentID.reset(); });
+    EXPECT_TRUE(detail.subtasks()->isVisible());
+    EXPECT_TRUE(detail.subtasks()->row(step));
+}
+
 TEST_F(TaskDetailViewTest, ATaskDeletedElsewhereClosesTheDetail) {
     show();
     store.deleteTask(id);

@@ -38,7 +38,8 @@ TEST_F(TasksContentTest, GroupsShowEachOpenTaskWithItsOpenSubtasksTwoLevelsDeep)
     add("first", top);
     const UUID done = add("done", top);
     add("second", top);
-    add("grandchild", done); // a subtask's subtasks are not shown
+    // A subtask's subtasks, as another program may leave them, are not shown.
+    store->update(add("grandchild"), [&](TaskItem& item) { item.parentID = done; });
     store->toggleDone(done);
 
     const TasksContent shown = content();
