@@ -150,7 +150,8 @@ void RememberedStates::lookInFolder() const {
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::deque<State> earlier;
-    for (auto& [number, state] : found) {
+    for (auto& numbered : found) {
+        State& state = numbered.second;
         // The file read at start-up, as an earlier run wrote it, is that run's state.
         const auto same = std::find_if(states_.begin(), states_.end(), [&](const State& now) {
             return now.held && state.held && now.file.empty() && !now.revision.empty() &&
