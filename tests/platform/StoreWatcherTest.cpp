@@ -82,12 +82,10 @@ TEST(StoreWatcherTest, TaskWrittenByAnotherProcessIsMergedAndSavedBack) {
     EXPECT_EQ(added.order, -1);
     EXPECT_EQ(gained, 1);
 
-    // Saved back with what the merge gave it.
+    // Saved back with what the merge gave it: the file names the task.
     const auto savedBack = [&] {
         const auto read = files.read(path);
-        if (!read.ok()) return false;
-        const auto snapshot = decodeSnapshot(*read, clock.now());
-        return snapshot && snapshot->tasks.size() == 1 && snapshot->tasks[0].id == added.id;
+        return read.ok() && read->find(added.id.uuidString()) != std::string::npos;
     };
     ASSERT_TRUE(runEventsUntil(savedBack));
     const auto snapshot = decodeSnapshot(*files.read(path), clock.now());

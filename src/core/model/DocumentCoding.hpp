@@ -11,8 +11,6 @@
 
 namespace vesk {
 
-class RandomSource;
-
 // The bytes of data.json, written straight from the models with no tree in between: every field
 // under its key, optional fields only when set, dates in the document's form and never a number
 // that is not finite. The form is nlohmann's pretty print, byte for byte: keys sorted, two spaces
@@ -74,11 +72,13 @@ struct ReadingSizes {
 // 64 bits (seeds: 0 to 2^64 - 1); a fraction, an exponent form or a number beyond the range
 // is a wrongly typed value. Numbers that fit and make no sense are repaired, each with a note in
 // the snapshot's `repairs` (DocumentRepairs.hpp); the reading reports nothing itself. `now` is
-// the creation date of a task read without one; `ids` makes the ids of tasks read without one
-// (the kernel's source when null). Where a document that does not decode stopped goes to
-// `failure`, when given.
-std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids = nullptr,
-                                       DecodeFailure* failure = nullptr, ReadingSizes sizes = {});
+// the creation date of a task read without one. A task read without an id gets one made from
+// the document's revision and the task's place among the tasks, never one the document holds:
+// the same text always reads with the same ids. Members this program does not know are kept as
+// written, but for the white space between their tokens and the earlier value of a key given
+// twice. Where a document that does not decode stopped goes to `failure`, when given.
+std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, DecodeFailure* failure = nullptr,
+                                       ReadingSizes sizes = {});
 
 // The lists and tasks of a document, read with the same element rules and ignoring every
 // other key. Each is nothing when its key is missing or null, and may be an empty array.
@@ -90,10 +90,11 @@ struct ListsAndTasks {
     std::string revision{};
     std::string mergedFrom{};
     std::vector<std::string> keysGivenTwice{};
-    std::size_t idsDrawn = 0;
+    std::size_t idsDerived = 0;
+    std::vector<std::size_t> undatedTasks{};
 };
 
 std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now,
-                                                 RandomSource* ids = nullptr, ReadingSizes sizes = {});
+                                                 ReadingSizes sizes = {});
 
 } // namespace vesk

@@ -19,10 +19,18 @@ struct ReadContext {
     Date now;
 };
 
-// The default of an id that a task is read without: a new random one, drawn once the whole
-// document has read, in the order of the tasks, so that a reading that fails or reads a value
-// again draws nothing for what it drops.
-struct NewRandomID {};
+// The default of an id that a task is read without: one made from the document's revision and
+// the task's place in its array, once the whole document has read, so that the same text read
+// again gives the same ids: an editor that writes its buffer back, or writes it twice, names the
+// tasks as Vesk named them.
+struct DerivedID {};
+
+// The default of a task's creation date: the reading's `now`, the one default that differs from
+// one reading of the same text to the next. The reading notes which tasks took it
+// (Snapshot::undatedTasks), so that a merge can give them the date already held.
+struct ReadingInstant {
+    Date operator()(const ReadContext& context) const { return context.now; }
+};
 
 // A saved state's name (a revision): 32 lower-case hex digits, the one form Vesk writes. Any
 // other value reads as missing, so that it is never carried into a later save, and a missing
@@ -59,7 +67,7 @@ template <> struct DocumentLayout<TaskList> {
 
 template <> struct DocumentLayout<TaskItem> {
     template <class Fields, class Self> static constexpr void visit(Fields& fields, Self& task) {
-        fields.lenient("id", task.id, NewRandomID{});
+        fields.lenient("id", task.id, DerivedID{});
         fields.lenient("listID", task.listID, [](const ReadContext&) { return UUID::unknown; });
         fields.lenient("parentID", task.parentID);
         fields.lenient("title", task.title);
@@ -67,7 +75,7 @@ template <> struct DocumentLayout<TaskItem> {
         fields.lenient("due", task.due);
         fields.lenient("starred", task.starred);
         fields.lenient("completedAt", task.completedAt);
-        fields.lenient("createdAt", task.createdAt, [](const ReadContext& context) { return context.now; });
+        fields.lenient("createdAt", task.createdAt, ReadingInstant{});
         fields.lenient("order", task.order,
                        [](const ReadContext&) { return std::numeric_limits<double>::quiet_NaN(); });
         fields.lenient("rewarded", task.rewarded);

@@ -4,7 +4,6 @@
 #include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
 #include "core/runtime/FileSystem.hpp"
-#include "core/runtime/RandomSource.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +14,8 @@
 #include <simdjson.h>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vesk {
@@ -68,13 +69,53 @@ template <class T> T expect(simdjson::simdjson_result<T>&& result, od::value& va
     throw NotJson{"not JSON"};
 }
 
-// How a member this program does not know is kept, and written back: its value as compact
-// JSON, keys sorted, numbers as the writer writes them.
-std::string compactJson(std::string_view text) {
-    const auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    return value.is_discarded()
-               ? std::string(text)
-               : value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
+// A token as written, without the white space the parser counts into it.
+std::string_view withoutSpaceAfter(std::string_view token) {
+    while (!token.empty() && std::string_view(" \t\n\r").find(token.back()) != std::string_view::npos)
+        token.remove_suffix(1);
+    return token;
+}
+
+// The places in `tasks` of the fields `owed`, which point into them in their order.
+template <class Field>
+std::vector<std::size_t> placesOf(const std::vector<TaskItem>& tasks, const std::vector<Field*>& owed,
+                                  Field TaskItem::*member) {
+    std::vector<std::size_t> places;
+    places.reserve(owed.size());
+    for (std::size_t at = 0; at < tasks.size() && places.size() < owed.size(); ++at)
+        if (&(tasks[at].*member) == owed[places.size()]) places.push_back(at);
+    return places;
+}
+
+// Ids for the tasks at `places`, each made from the document's revision and its place, so that
+// one editor's buffer, written again, names its tasks the same. Never one the document holds for
+// a list or a task: such a made id gives way to the next made from the same place.
+void giveDerivedIDs(std::vector<TaskItem>& tasks, const std::vector<TaskList>* lists,
+                    const std::vector<std::size_t>& places, const std::string& revision) {
+    std::unordered_set<UUID> held;
+    if (lists)
+        for (const TaskList& list : *lists)
+            held.insert(list.id);
+    // Those still owed are all zero, which no made id is.
+    for (const TaskItem& task : tasks)
+        held.insert(task.id);
+    for (const std::size_t place : places) {
+        UUID id;
+        for (std::size_t attempt = 0;
+             !held.insert(id = UUID::derived(revision + " task " + std::to_string(place) + " " +
+                                             std::to_string(attempt)))
+                  .second;
+             ++attempt) {
+        }
+        tasks[place].id = id;
+    }
+}
+
+template <class T> std::vector<T>* present(std::vector<T>& items) {
+    return &items;
+}
+template <class T> std::vector<T>* present(std::optional<std::vector<T>>& items) {
+    return items ? &*items : nullptr;
 }
 
 constexpr std::size_t maximumFields = 16;
@@ -156,14 +197,22 @@ class Reading {
         }
     }
 
-    // What the reading owes `result` once it is whole: its repair notes, and the ids of tasks read
-    // without one, from `source` (the kernel's when null).
-    template <class Result> void finish(Result& result, RandomSource* source) {
+    // What the reading owes `result` once it is whole: its repair notes, the ids of tasks read
+    // without one, and which tasks took the reading's instant for their creation.
+    template <class Result> void finish(Result& result) {
         if constexpr (requires { result.repairs; }) result.repairs = std::move(repairs_);
+        // Each once, in the order of their names: the same whichever the reading met first.
+        std::ranges::sort(keysGivenTwice_);
+        keysGivenTwice_.erase(std::unique(keysGivenTwice_.begin(), keysGivenTwice_.end()),
+                              keysGivenTwice_.end());
         result.keysGivenTwice = std::move(keysGivenTwice_);
-        result.idsDrawn = owedIds_.size();
-        for (UUID* id : owedIds_)
-            *id = source ? UUID::random(*source) : UUID::random();
+        result.idsDerived = owedIds_.size();
+        std::vector<TaskItem>* const tasks = present(result.tasks);
+        if (!tasks) return;
+        if (!owedIds_.empty())
+            giveDerivedIDs(*tasks, present(result.lists), placesOf(*tasks, owedIds_, &TaskItem::id),
+                           result.revision);
+        if (!undated_.empty()) result.undatedTasks = placesOf(*tasks, undated_, &TaskItem::createdAt);
     }
 
     // Where the reading is: the start of the next token, or the end of the bytes.
@@ -217,10 +266,11 @@ class Reading {
             if (met) return;
             if constexpr (std::is_same_v<Rule, Required>)
                 throw RuleBroken{nullptr, start, key};
-            else if constexpr (std::is_same_v<Rule, NewRandomID>)
+            else if constexpr (std::is_same_v<Rule, DerivedID>)
                 owedIds_.push_back(&field);
             else if constexpr (!std::is_same_v<Rule, Lenient>)
                 field = rule(ReadContext{now_});
+            if constexpr (std::is_same_v<Rule, ReadingInstant>) undated_.push_back(&field);
         });
     }
 
@@ -234,6 +284,15 @@ class Reading {
         return expect(value.get_string(), value, expected);
     }
 
+    // A member's key as written, between its quotes.
+    static std::string_view writtenKey(od::field& field) {
+        const char* const start = field.key().raw();
+        const char* end = start;
+        while (*end != '"')
+            end += *end == '\\' ? 2 : 1;
+        return {start, static_cast<std::size_t>(end - start)};
+    }
+
     // The text of a member's key, unescaped when it has to be.
     std::string_view keyText(od::field& field) {
         const char* const start = field.key().raw();
@@ -241,9 +300,10 @@ class Reading {
         while (*end != '"' && *end != '\\')
             ++end;
         if (*end == '"') return {start, static_cast<std::size_t>(end - start)};
-        while (*end != '"')
-            end += *end == '\\' ? 2 : 1;
-        const auto key = nlohmann::json::parse(start - 1, end + 1, nullptr, /*allow_exceptions=*/false);
+        const std::string_view written = writtenKey(field);
+        const auto key =
+            nlohmann::json::parse(written.data() - 1, written.data() + written.size() + 1, nullptr,
+                                  /*allow_exceptions=*/false);
         if (!key.is_string()) throw NotJson{"not JSON"};
         escapedKey_ = key.get<std::string>();
         return escapedKey_;
@@ -313,13 +373,15 @@ class Reading {
         --depth_;
     }
 
-    // Hands `each(key, value)` every member of an object, one level deeper.
+    // Hands `each(key, value)`, or `each(field)`, every member of an object, one level deeper.
     template <class Each> void eachMember(od::object& object, Each&& each) {
         deeper();
         for (auto member : object) {
             od::field field = json(std::move(member));
-            const std::string_view key = keyText(field);
-            each(key, field.value());
+            if constexpr (std::is_invocable_v<Each&, od::field&>)
+                each(field);
+            else
+                each(keyText(field), field.value());
         }
         --depth_;
     }
@@ -419,10 +481,7 @@ class Reading {
 
     // A key whose earlier value the reading drops, as every reader that builds a tree does: said
     // once for each key, so that the document is kept as it was before its next save.
-    void givenTwice(std::string_view key) {
-        if (std::find(keysGivenTwice_.begin(), keysGivenTwice_.end(), key) == keysGivenTwice_.end())
-            keysGivenTwice_.emplace_back(key);
-    }
+    void givenTwice(std::string_view key) { keysGivenTwice_.emplace_back(key); }
 
     // A date the clock cannot hold reads as the nearer end of its span; its text is kept among
     // the object's other members under its own key, and written back in its place for as long as
@@ -439,13 +498,90 @@ class Reading {
             if (!knowsKey<Model>(key)) {
                 std::string name(key);
                 if (out.unknown.contains(name)) givenTwice(key);
-                const char* const start = value.raw_json_token().data();
-                passOver(value);
-                out.unknown[std::move(name)] = compactJson(std::string_view(start, here()));
+                std::string kept;
+                keep(value, kept, name);
+                out.unknown[std::move(name)] = std::move(kept);
                 return;
             }
         }
         passOver(value);
+    }
+
+    // Takes a value as passOver does, and adds its text to `kept` as it is written, every number
+    // and escape, but for the white space between tokens. Of a key an object gives twice, the
+    // last value counts, in the place of the first, as in a tree; the key is said by its `path`
+    // from the member kept ("tags[2].name").
+    void keep(od::value& value, std::string& kept, std::string& path) {
+        const std::size_t pathSize = path.size();
+        switch (json(value.type())) {
+        case od::json_type::object: {
+            od::object object = json(value.get_object());
+            keepObject(object, kept, path);
+            break;
+        }
+        case od::json_type::array: {
+            kept.push_back('[');
+            std::size_t index = 0;
+            eachElement(json(value.get_array()), [&](od::value& item) {
+                if (index > 0) kept.push_back(',');
+                path.append("[").append(std::to_string(index++)).append("]");
+                keep(item, kept, path);
+                path.resize(pathSize);
+            });
+            kept.push_back(']');
+            break;
+        }
+        default: {
+            const std::string_view token = withoutSpaceAfter(value.raw_json_token());
+            passOver(value);
+            kept.append(token);
+        }
+        }
+    }
+
+    void keepObject(od::object& object, std::string& kept, std::string& path) {
+        struct Member {
+            std::string_view key; // as written
+            std::size_t valueBegin = 0;
+            std::size_t valueEnd = 0;
+            std::size_t counted = 0; // the member whose value counts for this key
+        };
+        constexpr std::size_t dropped = SIZE_MAX; // counts under an earlier member's key
+        std::vector<Member> members;
+        std::unordered_map<std::string, std::size_t> firstWithKey;
+        const std::size_t start = kept.size();
+        const std::size_t pathSize = path.size();
+        kept.push_back('{');
+        eachMember(object, [&](od::field& field) {
+            const std::string_view written = writtenKey(field);
+            std::string key(keyText(field));
+            if (!members.empty()) kept.push_back(',');
+            kept.append("\"").append(written).append("\":");
+            const std::size_t valueBegin = kept.size();
+            path.append(".").append(key);
+            keep(field.value(), kept, path);
+            path.resize(pathSize);
+            members.push_back({written, valueBegin, kept.size(), members.size()});
+            const auto [first, isFirst] = firstWithKey.try_emplace(std::move(key), members.size() - 1);
+            if (isFirst) return;
+            givenTwice(path + "." + first->first);
+            members[first->second].counted = members.size() - 1;
+            members.back().counted = dropped;
+        });
+        if (firstWithKey.size() == members.size()) {
+            kept.push_back('}');
+            return;
+        }
+        std::string once = "{";
+        for (const Member& member : members) {
+            if (member.counted == dropped) continue;
+            const Member& counted = members[member.counted];
+            if (once.size() > 1) once.push_back(',');
+            once.append("\"").append(member.key).append("\":");
+            once.append(kept, counted.valueBegin, counted.valueEnd - counted.valueBegin);
+        }
+        kept.resize(start);
+        kept.append(once).push_back('}');
     }
 
     // Takes a value whatever it holds, after checking that it is JSON and nests no deeper than a
@@ -486,6 +622,7 @@ class Reading {
     std::vector<ArrayLeft> arraysLeft_;
     std::size_t depth_ = 0;
     std::vector<UUID*> owedIds_;
+    std::vector<Date*> undated_;
     std::string escapedKey_;
     std::string beyondClock_; // the text of the last date read, when the clock cannot hold it
     RepairNotes repairs_;
@@ -521,7 +658,7 @@ class PaddedInput {
 // of the top-level arrays and finds where those start; the second reads them a run at a time.
 // Nothing when anything in it stops the reading, which the whole reading then says.
 template <class Result>
-std::optional<Result> readInParts(const PaddedInput& input, Date now, RandomSource* ids, ReadingSizes sizes) {
+std::optional<Result> readInParts(const PaddedInput& input, Date now, ReadingSizes sizes) {
     const std::string_view parsed = input.view();
     Reading reading(now, Reading::Keys::once, sizes.runBytes);
     Result result{};
@@ -540,16 +677,16 @@ std::optional<Result> readInParts(const PaddedInput& input, Date now, RandomSour
     } catch (const KeyTwice&) {
         return std::nullopt;
     }
-    reading.finish(result, ids);
+    reading.finish(result);
     return result;
 }
 
 template <class Result>
-std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomSource* ids,
-                                   DecodeFailure* failure, ReadingSizes sizes) {
+std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, DecodeFailure* failure,
+                                   ReadingSizes sizes) {
     const PaddedInput input(bytes);
     if (input.view().size() >= sizes.inPartsFrom) {
-        if (auto result = readInParts<Result>(input, now, ids, sizes)) return result;
+        if (auto result = readInParts<Result>(input, now, sizes)) return result;
     }
     // What the parser reads, which may be a copy of the bytes, less a byte order mark.
     const std::string_view parsed = input.view();
@@ -572,7 +709,7 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
         try {
             Result result{};
             reading.whole(document, end, result);
-            reading.finish(result, ids);
+            reading.finish(result);
             return result;
         } catch (const NotJson& error) {
             stopped(error.reason, reading.here());
@@ -588,14 +725,13 @@ std::optional<Result> readDocument(const DocumentBytes& bytes, Date now, RandomS
 
 } // namespace
 
-std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, RandomSource* ids,
-                                       DecodeFailure* failure, ReadingSizes sizes) {
-    return readDocument<Snapshot>(bytes, now, ids, failure, sizes);
+std::optional<Snapshot> decodeSnapshot(const DocumentBytes& bytes, Date now, DecodeFailure* failure,
+                                       ReadingSizes sizes) {
+    return readDocument<Snapshot>(bytes, now, failure, sizes);
 }
 
-std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now, RandomSource* ids,
-                                                 ReadingSizes sizes) {
-    return readDocument<ListsAndTasks>(bytes, now, ids, nullptr, sizes);
+std::optional<ListsAndTasks> decodeListsAndTasks(const DocumentBytes& bytes, Date now, ReadingSizes sizes) {
+    return readDocument<ListsAndTasks>(bytes, now, nullptr, sizes);
 }
 
 } // namespace vesk

@@ -32,8 +32,11 @@ struct Snapshot {
     // Keys the document gives twice in one object, whose earlier values the reading dropped (the
     // last counts); never written.
     std::vector<std::string> keysGivenTwice{};
-    // Tasks read without an id, given a new one: the file lacks what names them.
-    std::size_t idsDrawn = 0;
+    // Tasks read without an id, given one made from their place: the file lacks what names them.
+    std::size_t idsDerived = 0;
+    // The places in `tasks` of the tasks read without a creation date, which took the reading's
+    // `now`; never written.
+    std::vector<std::size_t> undatedTasks{};
 };
 
 // The same document as the store holds it, with a ledger always present: saved without first

@@ -47,6 +47,13 @@ void fillFromKernel(UUID::Bytes& bytes) {
     }
 }
 
+// splitmix64's finaliser: every bit of the input reaches every bit of the output.
+std::uint64_t mixed(std::uint64_t value) {
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
 } // namespace
 
 UUID UUID::random() {
@@ -61,6 +68,24 @@ UUID UUID::random(RandomSource& source) {
         std::uint64_t word = source.next();
         for (std::size_t i = 0; i < 8; ++i, word >>= 8)
             bytes[half * 8 + i] = static_cast<std::uint8_t>(word);
+    }
+    return versionFour(bytes);
+}
+
+UUID UUID::derived(std::string_view name) {
+    // Two lanes of different starts, each byte mixed into both.
+    std::uint64_t high = 0x6A09E667F3BCC908ULL;
+    std::uint64_t low = 0xBB67AE8584CAA73BULL ^ name.size();
+    for (const char c : name) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        high = mixed(high ^ byte);
+        low = mixed(low + byte + (high >> 32));
+    }
+    high = mixed(high ^ low);
+    Bytes bytes{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(high >> (8 * i));
+        bytes[8 + i] = static_cast<std::uint8_t>(low >> (8 * i));
     }
     return versionFour(bytes);
 }

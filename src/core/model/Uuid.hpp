@@ -30,6 +30,9 @@ class UUID {
     static UUID random();
     // A version-4 id from the given source, for reproducible ids.
     static UUID random(RandomSource& source);
+    // An id in the version-4 form made from `name`: the same name always gives the same id, and
+    // two names one alike only by chance.
+    static UUID derived(std::string_view name);
 
     // The 8-4-4-4-12 hexadecimal form, in either case; anything else is no id.
     static std::optional<UUID> parse(std::string_view text);

@@ -94,6 +94,14 @@ std::optional<Date> Calendar::addingDays(Date date, int days) const {
     return instantOfLocal(tm, date - std::chrono::floor<seconds>(date));
 }
 
+std::optional<Date> Calendar::dayStartFrom(Date date, int days) const {
+    // Days added to a day's start keep its wall-clock time, which on a day whose midnight was
+    // skipped is not that day's start: normalised.
+    const std::optional<Date> moved = addingDays(startOfDay(date), days);
+    if (!moved) return std::nullopt;
+    return startOfDay(*moved);
+}
+
 std::optional<Date> Calendar::addingWeeks(Date date, int weeks) const {
     const std::int64_t days = std::int64_t{weeks} * 7;
     if (days > std::numeric_limits<int>::max() || days < std::numeric_limits<int>::min()) return std::nullopt;

@@ -38,6 +38,9 @@ class Calendar {
     // The same wall-clock time `days` calendar days later (earlier when negative); nothing
     // when the result cannot be represented.
     std::optional<Date> addingDays(Date date, int days) const;
+    // The start of the day `days` calendar days from the day of `date`; nothing when the result
+    // cannot be represented.
+    std::optional<Date> dayStartFrom(Date date, int days) const;
     std::optional<Date> addingWeeks(Date date, int weeks) const;
     // Calendar days from the day of `from` to the day of `to`, whatever the times of day.
     int daysBetween(Date from, Date to) const;

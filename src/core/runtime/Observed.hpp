@@ -69,15 +69,23 @@ class ObservedBase {
     Token observe(Observer observer, Group group = nullptr) const {
         const Token token = ++lastToken_;
         observers_.push_back({token, group, std::move(observer)});
+        if (observers_.size() == 1) startedOrStopped();
         return token;
     }
 
     void unobserve(Token token) const {
-        std::erase_if(observers_, [token](const Entry& entry) { return entry.token == token; });
+        if (std::erase_if(observers_, [token](const Entry& entry) { return entry.token == token; }) > 0 &&
+            observers_.empty())
+            startedOrStopped();
     }
 
   protected:
     ~ObservedBase() = default;
+
+    bool isWatched() const { return !observers_.empty(); }
+    // Called when the first observer comes and when the last goes, so that a value that takes
+    // work to keep current does that work only while someone watches it.
+    virtual void watchingChanged() {}
 
     void notify() {
         if (batch_ && batch_->isHolding())
@@ -88,6 +96,9 @@ class ObservedBase {
 
   private:
     friend class ChangeBatch;
+
+    // Watching changes no value; only what keeps a value current starts or stops.
+    void startedOrStopped() const { const_cast<ObservedBase*>(this)->watchingChanged(); }
 
     struct Entry {
         Token token;

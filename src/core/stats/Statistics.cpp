@@ -49,14 +49,6 @@ std::string titleOrUntitled(const TaskItem& task) {
 Statistics::Statistics(StatsInput input, const Calendar& calendar)
     : input_(input), calendar_(calendar), today_(calendar.startOfDay(input.clockNow)) {}
 
-std::optional<Date> Statistics::dayStartFrom(Date day, int days) const {
-    // The result of adding days to a day start is the same wall-clock time, which on a day
-    // whose midnight was skipped is not that day's start: normalise it.
-    const std::optional<Date> moved = calendar_.addingDays(day, days);
-    if (!moved) return std::nullopt;
-    return calendar_.startOfDay(*moved);
-}
-
 FocusByDay Statistics::focusByDay() const {
     FocusByDay focus;
     DayFinder days(calendar_);
@@ -76,7 +68,7 @@ DoneByDay Statistics::doneByDay() const {
 }
 
 int Statistics::todayPomodoros() const {
-    const Date tomorrow = dayStartFrom(today_, 1).value_or(Date::max());
+    const Date tomorrow = calendar_.dayStartFrom(today_, 1).value_or(Date::max());
     return static_cast<int>(std::ranges::count_if(input_.sessions, [&](const FocusSession& session) {
         return session.fullPomodoro && session.start >= today_ && session.start < tomorrow;
     }));
@@ -89,7 +81,7 @@ std::vector<DayStat> Statistics::lastDays(int count) const {
     const DoneByDay done = doneByDay();
     rows.reserve(static_cast<std::size_t>(count));
     for (int back = count - 1; back >= 0; --back) {
-        const std::optional<Date> day = dayStartFrom(today_, -back);
+        const std::optional<Date> day = calendar_.dayStartFrom(today_, -back);
         if (day) rows.push_back({*day, valueOn(focus, *day), valueOn(done, *day)});
     }
     return rows;
@@ -102,12 +94,12 @@ int Statistics::streak() const {
         return valueOn(focus, day) >= activeFocusSeconds || valueOn(done, day) >= 1;
     };
     std::optional<Date> day = today_;
-    if (!active(*day)) day = dayStartFrom(*day, -1);
+    if (!active(*day)) day = calendar_.dayStartFrom(*day, -1);
     // Every active day has an entry in one of the maps, so the walk ends.
     int count = 0;
     while (day && active(*day)) {
         ++count;
-        day = dayStartFrom(*day, -1);
+        day = calendar_.dayStartFrom(*day, -1);
     }
     return count;
 }
@@ -122,7 +114,7 @@ std::vector<HeatColumn> Statistics::heatGrid(int weeks) const {
         HeatColumn cells{};
         const std::optional<Date> moved = calendar_.addingWeeks(currentWeek, column - (weeks - 1));
         for (int row = 0; row < 7; ++row) {
-            const std::optional<Date> day = moved ? dayStartFrom(*moved, row) : std::nullopt;
+            const std::optional<Date> day = moved ? calendar_.dayStartFrom(*moved, row) : std::nullopt;
             // A day too far back for the calendar to form has no focus.
             if (!day)
                 cells[static_cast<std::size_t>(row)] = 0.0;
@@ -138,7 +130,7 @@ std::vector<TaskTime> Statistics::topTasks(int days, int limit) const {
     std::vector<TaskTime> rows;
     if (days < 0 || limit <= 0) return rows;
     // A window too long for the calendar to form reaches back to the first session.
-    const Date since = dayStartFrom(today_, -(days - 1)).value_or(Date::min());
+    const Date since = calendar_.dayStartFrom(today_, -(days - 1)).value_or(Date::min());
 
     std::unordered_map<UUID, const TaskItem*> taskByID;
     for (const TaskItem& task : input_.tasks)

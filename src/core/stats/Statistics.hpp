@@ -45,7 +45,7 @@ struct StatsInput {
     std::span<const TaskItem> tasks;
     TimerState timer;
     Date storeNow;        // the store's `now`, for live focus without a segment start
-    Date clockNow;        // the clock's reading, which decides what today is
+    Date clockNow;        // the clock's reading (or its day's start), which decides what today is
     double liveFocus = 0; // seconds of the current run not yet logged
 };
 
@@ -74,9 +74,6 @@ class Statistics {
     std::vector<TaskTime> topTasks(int days, int limit) const;
 
   private:
-    // The start of the day `days` calendar days from `day`, when it can be formed.
-    std::optional<Date> dayStartFrom(Date day, int days) const;
-
     StatsInput input_;
     const Calendar& calendar_;
     Date today_;

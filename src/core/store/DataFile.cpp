@@ -31,7 +31,7 @@ DataFile::DataFile(std::filesystem::path path, StoreEnvironment environment, Con
       takeUp_(std::move(content.takeUp)), copies_(env_.files, env_.clock),
       states_(env_.stateFolder ? RememberedStates(env_.files, *env_.stateFolder) : RememberedStates()),
       schedule_(env_.queue, path_, [this] { saveNow(); }),
-      intake_(path_, target_, copies_, states_, schedule_, env_.clock, env_.random, std::move(content.encode),
+      intake_(path_, target_, copies_, states_, schedule_, env_.clock, std::move(content.encode),
               std::move(content.held), std::move(content.apply)),
       displaced_(env_.files, env_.clock, copies_, target_,
                  [this](const std::string& bytes, const FileWriter::Bytes& base) {
@@ -62,7 +62,7 @@ std::optional<Snapshot> DataFile::load(std::optional<DataFileReading> ahead) {
         }
         if (!read.ok()) return std::nullopt;
         onDisk_ = share(std::move(*read));
-        snapshot = decodeSnapshot(*onDisk_, env_.clock.now(), &env_.random);
+        snapshot = decodeSnapshot(*onDisk_, env_.clock.now());
     }
     if (!snapshot) {
         setAsideUndecodable();
@@ -96,7 +96,7 @@ void DataFile::setAsideUndecodable() {
 
 DataFile::FileCondition DataFile::takeUpUnreadFile(std::string bytes) {
     onDisk_ = share(std::move(bytes));
-    auto snapshot = decodeSnapshot(*onDisk_, env_.clock.now(), &env_.random);
+    auto snapshot = decodeSnapshot(*onDisk_, env_.clock.now());
     if (!snapshot) {
         setAsideUndecodable();
         return condition_;
@@ -299,7 +299,7 @@ bool DataFile::mayReplaceUndecodableFile(SaveOccasion occasion, std::optional<st
 
 std::string DataFile::whereUndecodable() const {
     DecodeFailure where;
-    decodeSnapshot(*onDisk_, env_.clock.now(), nullptr, &where);
+    decodeSnapshot(*onDisk_, env_.clock.now(), &where);
     return describe(where, *onDisk_);
 }
 

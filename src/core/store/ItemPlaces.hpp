@@ -4,6 +4,7 @@
 #include "core/store/ItemsByID.hpp"
 #include "core/store/MemberMerge.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,8 +25,11 @@ struct ItemPlace {
 
 // Whether two values of a field agree as the document holds them: dates to the second. Two
 // completion times agree: both sides completed the task. Whether a completion earned its cubes
-// only ever becomes true (mergeItem), so two sides never disagree on it.
+// only ever becomes true (mergeItem), so two sides never disagree on it. An order left out (a file
+// written by hand) is none given, as the repairs place such a task: no change of the other's.
 template <class T> bool agrees(const char* key, const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, double>)
+        if ((std::isnan(a) || std::isnan(b)) && std::string_view(key) == "order") return true;
     if constexpr (std::is_same_v<T, std::optional<Date>>)
         if (a && b && std::string_view(key) == "completedAt") return true;
     if constexpr (std::is_same_v<T, std::optional<bool>>)

@@ -1,18 +1,34 @@
 #include "core/store/MergeDocument.hpp"
 
+#include "core/store/ItemsByID.hpp"
+
 namespace vesk {
 
-std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now, RandomSource* ids) {
-    if (auto snapshot = decodeSnapshot(bytes, now, ids)) {
-        MergeDocument document{ListsAndTasks{std::move(snapshot->lists), std::move(snapshot->tasks),
-                                             snapshot->unknown, snapshot->revision, snapshot->mergedFrom,
-                                             snapshot->keysGivenTwice, snapshot->idsDrawn},
-                               std::move(snapshot)};
-        return document;
+std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now,
+                                                 const std::vector<TaskItem>& held) {
+    std::optional<MergeDocument> document;
+    if (auto snapshot = decodeSnapshot(bytes, now)) {
+        document = MergeDocument{ListsAndTasks{std::move(snapshot->lists), std::move(snapshot->tasks),
+                                               snapshot->unknown, snapshot->revision, snapshot->mergedFrom,
+                                               snapshot->keysGivenTwice, snapshot->idsDerived,
+                                               std::move(snapshot->undatedTasks)},
+                                 std::move(snapshot)};
+    } else if (auto parts = decodeListsAndTasks(bytes, now)) {
+        document = MergeDocument{std::move(*parts), std::nullopt};
+    } else {
+        return std::nullopt;
     }
-    if (auto parts = decodeListsAndTasks(bytes, now, ids))
-        return MergeDocument{std::move(*parts), std::nullopt};
-    return std::nullopt;
+    takeCreationDates(document->listsAndTasks, held);
+    return document;
+}
+
+void takeCreationDates(ListsAndTasks& document, const std::vector<TaskItem>& held) {
+    if (document.undatedTasks.empty() || held.empty() || !document.tasks) return;
+    const auto byID = firstByID(held);
+    for (const std::size_t place : document.undatedTasks) {
+        TaskItem& task = (*document.tasks)[place];
+        if (const TaskItem* known = lookUp(byID, task.id)) task.createdAt = known->createdAt;
+    }
 }
 
 } // namespace vesk

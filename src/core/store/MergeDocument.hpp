@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -20,8 +21,14 @@ struct MergeDocument {
 };
 
 // The whole document when it is one, else its lists and tasks; nothing when neither decodes.
-// `ids` makes the ids of tasks without one (the kernel's source when null).
+// Its tasks read without a creation date take the one `held` gives their id (takeCreationDates),
+// the reading's `now` only where it gives none.
 std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now,
-                                                 RandomSource* ids = nullptr);
+                                                 const std::vector<TaskItem>& held = {});
+
+// The tasks `document` was read without a creation date take the date `held` gives their id, so
+// that the same text read again never moves it, and a date left out is never a change: taken
+// from the state an edit started from, the edit leaves it as that state has it.
+void takeCreationDates(ListsAndTasks& document, const std::vector<TaskItem>& held);
 
 } // namespace vesk

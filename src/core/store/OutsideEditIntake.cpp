@@ -48,10 +48,9 @@ std::string uncertainty(const EditBase& base) {
 
 OutsideEditIntake::OutsideEditIntake(const std::filesystem::path& file, const std::filesystem::path& target,
                                      CopiesAside& copies, RememberedStates& states, SaveSchedule& schedule,
-                                     const Clock& clock, RandomSource& ids, Encode encode, Held held,
-                                     Apply apply)
+                                     const Clock& clock, Encode encode, Held held, Apply apply)
     : file_(file), target_(target), copies_(copies), states_(states), schedule_(schedule), clock_(clock),
-      ids_(ids), encode_(std::move(encode)), held_(std::move(held)), apply_(std::move(apply)) {}
+      encode_(std::move(encode)), held_(std::move(held)), apply_(std::move(apply)) {}
 
 MergeOutcome OutsideEditIntake::take(FileWriter::Bytes bytes, const FileWriter::Bytes& preferred) {
     // The very bytes of a state it knows: nothing to merge.
@@ -67,14 +66,18 @@ MergeOutcome OutsideEditIntake::take(FileWriter::Bytes bytes, const FileWriter::
         return {MergeOutcome::Status::merged, putBack, false};
     }
     const Date now = clock_.now();
-    std::optional<MergeDocument> edit = decodeMergeDocument(*bytes, now, &ids_);
+    const HeldLists store = held_();
+    std::optional<MergeDocument> edit = decodeMergeDocument(*bytes, now, store.tasks);
     if (!edit) return {MergeOutcome::Status::undecodable};
     ListsAndTasks& parts = edit->listsAndTasks;
     if (edit->rest) sayValueRepairs(edit->rest->repairs, file_);
     partRepeatedIDs(parts.lists ? &*parts.lists : nullptr, parts.tasks ? &*parts.tasks : nullptr, file_);
     const EditBases bases{states_, decoded_, bytes, preferred};
     EditBase base = findEditBase(parts, bases, now);
-    MergedEdit result = mergeOutsideEdit(held_(), parts, base, now);
+    // A creation date the edit leaves out is no change of it.
+    if (base.document && base.document->listsAndTasks.tasks)
+        takeCreationDates(parts, *base.document->listsAndTasks.tasks);
+    MergedEdit result = mergeOutsideEdit(store, parts, base, now);
     result.loss.keysGivenTwice = parts.keysGivenTwice;
     // Nothing of anyone's goes without a trace: what the result lacks is kept first.
     std::string failure;

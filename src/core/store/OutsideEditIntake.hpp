@@ -2,7 +2,6 @@
 
 #include "core/runtime/Clock.hpp"
 #include "core/runtime/FileWriter.hpp"
-#include "core/runtime/RandomSource.hpp"
 #include "core/store/CopiesAside.hpp"
 #include "core/store/EditBase.hpp"
 #include "core/store/OutsideEditMerge.hpp"
@@ -69,10 +68,10 @@ class OutsideEditIntake {
     using Apply = std::function<MergeOutcome(OutsideEdit taken, const EditBases& bases)>;
 
     // `file` (as named in what is said) and `target` (the file beside which the copies go, which
-    // may change) outlive it, as do the copies, states, schedule, clock and source of ids.
+    // may change) outlive it, as do the copies, states, schedule and clock.
     OutsideEditIntake(const std::filesystem::path& file, const std::filesystem::path& target,
                       CopiesAside& copies, RememberedStates& states, SaveSchedule& schedule,
-                      const Clock& clock, RandomSource& ids, Encode encode, Held held, Apply apply);
+                      const Clock& clock, Encode encode, Held held, Apply apply);
 
     // Takes another program's document in, `preferred` (when known) the likeliest start of an
     // edit that names none; a save follows where the file lacks what the store holds.
@@ -94,7 +93,6 @@ class OutsideEditIntake {
     DecodedStates decoded_;
     SaveSchedule& schedule_;
     const Clock& clock_;
-    RandomSource& ids_;
     Encode encode_;
     Held held_;
     Apply apply_;

@@ -13,7 +13,8 @@
 namespace vesk {
 
 Store::Store(std::filesystem::path path, StoreEnvironment environment, std::optional<DataFileReading> ahead)
-    : now(environment.clock.now(), changes_), env_(environment),
+    : now(environment.clock.now(), changes_),
+      today(environment.clock, environment.calendar, environment.queue), env_(environment),
       file_(std::make_unique<DataFile>(
           std::move(path), environment,
           DataFile::Content{
@@ -71,9 +72,10 @@ void Store::load(std::optional<DataFileReading> ahead) {
     // Its lost tasks are placed once the store has a list for them.
     sayValueRepairs(snapshot->repairs, path());
     partRepeatedIDs(&snapshot->lists, &snapshot->tasks, path());
-    // A task read without an id is the same task in another program's next edit only once the
-    // file holds the id it was given; else that edit's reading gives it another, and it doubles.
-    if (snapshot->idsDrawn > 0) scheduleSave();
+    // What a task read without an id or a creation date was given holds only while the file says
+    // nothing else; once the file holds it, another program's edit may move the task, and a
+    // restart reads the same date.
+    if (snapshot->idsDerived > 0 || !snapshot->undatedTasks.empty()) scheduleSave();
     adopt(std::move(*snapshot));
 }
 
@@ -146,7 +148,7 @@ void Store::changed() {
 }
 
 Statistics Store::statistics() const {
-    return Statistics(StatsInput{sessions.get(), tasks.get(), timer.get(), now.get(), env_.clock.now(),
+    return Statistics(StatsInput{sessions.get(), tasks.get(), timer.get(), now.get(), today.get(),
                                  liveFocus(timer.get(), now.get())},
                       env_.calendar);
 }

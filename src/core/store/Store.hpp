@@ -5,6 +5,7 @@
 #include "core/model/Snapshot.hpp"
 #include "core/model/TaskModels.hpp"
 #include "core/model/TimerModels.hpp"
+#include "core/runtime/CurrentDay.hpp"
 #include "core/runtime/Observed.hpp"
 #include "core/runtime/Signal.hpp"
 #include "core/stats/Statistics.hpp"
@@ -61,6 +62,9 @@ class Store {
     // The store's notion of the current time, refreshed by the timer ticker as a running
     // timer's reading passes each whole second.
     Observed<Date, Store> now{changes_};
+    // The start of the clock's current day: what "today" is for everything the tabs show, told
+    // at each local midnight while a view reads it.
+    CurrentDay today;
     Observed<std::optional<std::string>, Store> undoLabel{changes_};
     // What the tabs show of these values and what the timer reads are free functions over
     // them (TaskViews.hpp, TimerReadings.hpp), which the operations here use as well.

@@ -73,10 +73,10 @@ void Store::debugSetIteration(std::int64_t shownCubes) {
 }
 
 std::int64_t Store::bonsaiGainedToday() const {
-    const Date today = env_.calendar.startOfDay(env_.clock.now());
+    const Date start = today.get();
     std::int64_t total = 0;
     for (const BonsaiGain& gain : bonsai.get().gains)
-        if (gain.date >= today) total = saturatingAdd(total, gain.amount);
+        if (gain.date >= start) total = saturatingAdd(total, gain.amount);
     return total;
 }
 

@@ -107,7 +107,7 @@ MergeOutcome Store::takeOutsideEdit(OutsideEdit taken, const EditBases& bases) {
     // file that holds every list, task and session the store does is left as it is: two Vesks
     // sharing a file through a sync client stop writing once they agree.
     outcome.needsSave =
-        !(outcome.foreign && edit.rest && parts.idsDrawn == 0 && parts.lists && parts.tasks &&
+        !(outcome.foreign && edit.rest && parts.idsDerived == 0 && parts.lists && parts.tasks &&
           allWrittenAlike(lists.get(), *parts.lists) && allWrittenAlike(tasks.get(), *parts.tasks) &&
           allWrittenAlike(sessions.get(), edit.rest->sessions));
     outcome.earlierWrite = base.earlierWrite ? base.bytes : nullptr;

@@ -34,6 +34,7 @@ class BonsaiTree final : public QWidget {
     void setHelpShown(bool shown);
 
     GardenButton& gardenButton() const { return *garden_; }
+    const TextLabel& gainedToday() const { return *gained_; }
 
   private:
     QWidget* makeCard(SceneFrames& frames);

@@ -88,9 +88,8 @@ TaskDetailView::TaskDetailView(Store& store, TarnelUI& ui, ViewServices services
     stack->addStretch(1);
     column->addWidget(clearScrollArea(page_, this), 1);
 
-    content_.bind(
-        [this] { return taskDetailContent(store_, id_, services_.clock.now(), services_.calendar); },
-        [this](const ContentChange<TaskDetailContent>& change) { apply(change); });
+    content_.bind([this] { return taskDetailContent(store_, id_, store_.today.get(), services_.calendar); },
+                  [this](const ContentChange<TaskDetailContent>& change) { apply(change); });
     bindTaskText(store_, *title_, id_, TaskTextField::title);
     bindTaskText(store_, *notes_, id_, TaskTextField::notes);
 }

@@ -63,7 +63,7 @@ FocusView::FocusView(Store& store, ViewServices services, QWidget* parent, Anima
     summary_->setAlignment(Qt::AlignCenter);
     stack->addWidget(summary_, 0, Qt::AlignHCenter);
 
-    content_.bind([this] { return focusContent(store_, services_.today()); },
+    content_.bind([this] { return focusContent(store_, store_.today.get()); },
                   [this](const ContentChange<FocusContent>& change) { apply(change); });
 }
 

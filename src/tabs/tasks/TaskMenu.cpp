@@ -5,16 +5,6 @@
 
 namespace vesk {
 
-namespace {
-
-// The start of today, `days` calendar days on; none when the calendar cannot form that day.
-std::optional<Date> dayFromToday(const ViewServices& services, int days) {
-    const Date today = services.today();
-    return days == 0 ? std::optional(today) : services.calendar.addingDays(today, days);
-}
-
-} // namespace
-
 std::vector<TaskList> moveTargets(const std::vector<TaskList>& lists, const TaskItem& task) {
     std::vector<TaskList> targets;
     for (const TaskList& list : lists)
@@ -26,7 +16,7 @@ std::vector<MenuEntry> taskMenu(Store& store, const TaskItem& task, ViewServices
     const UUID id = task.id;
     const auto due = [&store, services, id](int days) {
         return [&store, services, id, days] {
-            const std::optional<Date> day = dayFromToday(services, days);
+            const std::optional<Date> day = services.calendar.dayStartFrom(store.today.get(), days);
             store.update(id, [&](TaskItem& item) { item.due = day; });
         };
     };

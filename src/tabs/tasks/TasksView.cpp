@@ -63,7 +63,7 @@ TasksView::TasksView(Store& store, TarnelUI& ui, ViewServices services, QWidget*
     scroll_->viewport()->installEventFilter(this);
     rows_->installEventFilter(this);
     content_.bind(
-        [this] { return tasksContent(store_, ui_.tourTaskID.get(), showCompleted_, services_.today()); },
+        [this] { return tasksContent(store_, ui_.tourTaskID.get(), showCompleted_, store_.today.get()); },
         [this](const ContentChange<TasksContent>& change) { apply(change); });
     tourTask_.bind(
         [this] { return ui_.tour.get() == TourStep::completeTask ? ui_.tourTaskID.get() : std::nullopt; },

@@ -1,7 +1,6 @@
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
-#include "support/FakeRandom.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -103,12 +102,11 @@ TEST(DocumentDecodeTest, LenientObjectsFillTheirDefaults) {
     document["tasks"].push_back(json::object());
     document["prefs"] = {{"focusMinutes", 50}};
     document["bonsai"] = json::object();
-    test::FakeRandom ids({0x1111111111111111ULL, 0x2222222222222222ULL});
-    const auto snapshot = decodeSnapshot(document.dump(), readingTime, &ids);
+    const auto snapshot = decodeSnapshot(document.dump(), readingTime);
     ASSERT_TRUE(snapshot);
 
     const TaskItem& task = snapshot->tasks.at(0);
-    EXPECT_EQ(task.id.uuidString(), "11111111-1111-4111-A222-222222222222");
+    EXPECT_NE(task.id, UUID::unknown);
     EXPECT_EQ(task.listID, UUID::unknown);
     EXPECT_FALSE(task.parentID || task.due || task.completedAt || task.rewarded);
     EXPECT_TRUE(task.title.empty() && task.notes.empty());

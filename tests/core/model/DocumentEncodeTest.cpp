@@ -163,7 +163,7 @@ TEST(DocumentEncodeTest, DeepNestingIsRefusedAndAnyKeptIsWrittenBackCompact) {
     // tree reader too, which takes a document with a key given twice.
     for (const std::size_t levels : {maximumNesting, std::size_t{100'000}}) {
         DecodeFailure failure;
-        EXPECT_FALSE(decodeSnapshot(nestedMember(levels), now, nullptr, &failure)) << levels;
+        EXPECT_FALSE(decodeSnapshot(nestedMember(levels), now, &failure)) << levels;
         EXPECT_EQ(failure.reason, "nested more than 512 levels deep");
         EXPECT_FALSE(decodeListsAndTasks(nestedMember(levels), now)) << levels;
         EXPECT_FALSE(decodeSnapshot(nestedMember(levels, R"("lists":[],)"), now)) << levels;

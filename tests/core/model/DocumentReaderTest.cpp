@@ -3,7 +3,6 @@
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/DocumentRepairs.hpp"
 #include "core/model/IsoDate.hpp"
-#include "support/FakeRandom.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace vesk {
@@ -65,17 +65,18 @@ std::vector<std::string> damaged(const std::string& bytes) {
 }
 
 // A large document is read in two passes, the elements of its top-level arrays in runs of any
-// length: it reads as the whole reading does, with the same notes and the same ids drawn, and
-// stops where that stops.
+// length: it reads as the whole reading does, with the same notes and the same ids, and stops
+// where that stops.
 void expectSameInParts(const std::string& bytes, const std::optional<Snapshot>& whole,
                        const DecodeFailure& wholeFailure, std::size_t runBytes) {
-    test::FakeRandom ids;
     DecodeFailure failure;
-    const auto inParts = decodeSnapshot(bytes, now, &ids, &failure, {.inPartsFrom = 0, .runBytes = runBytes});
+    const auto inParts = decodeSnapshot(bytes, now, &failure, {.inPartsFrom = 0, .runBytes = runBytes});
     ASSERT_EQ(inParts.has_value(), whole.has_value()) << bytes;
     if (whole) {
         EXPECT_EQ(encodeSnapshot(*inParts), encodeSnapshot(*whole)) << bytes;
         EXPECT_EQ(inParts->repairs, whole->repairs) << bytes;
+        EXPECT_EQ(inParts->keysGivenTwice, whole->keysGivenTwice) << bytes;
+        EXPECT_EQ(inParts->undatedTasks, whole->undatedTasks) << bytes;
     } else {
         EXPECT_EQ(failure.offset, wholeFailure.offset) << bytes;
     }
@@ -83,16 +84,12 @@ void expectSameInParts(const std::string& bytes, const std::optional<Snapshot>& 
 
 // The same, each element its own run and in runs of several, and for the merge's reading.
 void expectSameReadingInParts(const std::string& bytes) {
-    test::FakeRandom ids;
     DecodeFailure failure;
-    const auto whole = decodeSnapshot(bytes, now, &ids, &failure);
+    const auto whole = decodeSnapshot(bytes, now, &failure);
     for (const std::size_t runBytes : {1, 40})
         expectSameInParts(bytes, whole, failure, runBytes);
-    test::FakeRandom editIds;
-    test::FakeRandom editIdsInParts;
-    const auto edit = decodeListsAndTasks(bytes, now, &editIds);
-    const auto editInParts =
-        decodeListsAndTasks(bytes, now, &editIdsInParts, {.inPartsFrom = 0, .runBytes = 1});
+    const auto edit = decodeListsAndTasks(bytes, now);
+    const auto editInParts = decodeListsAndTasks(bytes, now, {.inPartsFrom = 0, .runBytes = 1});
     ASSERT_EQ(editInParts.has_value(), edit.has_value()) << bytes;
     if (edit) {
         EXPECT_EQ(editInParts->lists, edit->lists) << bytes;
@@ -120,9 +117,8 @@ TEST_P(DocumentDamagesTest, RefusesWhatIsNotJsonOnTheCorpusAndItsDamages) {
     expectSameReadingInParts(document);
     for (const std::string& bytes : damaged(document)) {
         if (bytes.find('\0') != std::string::npos) continue;
-        test::FakeRandom ids;
         DecodeFailure failure;
-        const auto snapshot = decodeSnapshot(bytes, now, &ids, &failure);
+        const auto snapshot = decodeSnapshot(bytes, now, &failure);
         expectSameInParts(bytes, snapshot, failure, bytes.size() % 40 + 1);
         if (!isJson(bytes)) {
             EXPECT_FALSE(snapshot) << bytes;
@@ -143,23 +139,97 @@ INSTANTIATE_TEST_SUITE_P(Corpus, DocumentDamagesTest, testing::ValuesIn(corpus()
 });
 
 // The tree keeps the last of two equal keys, even over a value that breaks a rule; decoding
-// gives its reading, with the ids it would have drawn.
+// gives its reading, with the ids its tasks' places give.
 TEST(DocumentReaderTest, AKeyGivenTwiceIsReadAsATreeReadsIt) {
-    const std::string bytes = R"({"lists": [], "tasks": [{"title": "first"}], "sessions": [], "timer": {},
-                                  "prefs": {}, "tasks": [{"title": "kept"}]})";
-    test::FakeRandom ids;
-    const auto snapshot = decodeSnapshot(bytes, now, &ids);
+    const std::string rest =
+        R"("lists": [], "sessions": [], "timer": {}, "prefs": {}, "tasks": [{"title": "kept"}])";
+    const std::string bytes = R"({"tasks": [{"title": "first"}], )" + rest + "}";
+    const auto snapshot = decodeSnapshot(bytes, now);
     ASSERT_TRUE(snapshot);
     expectSameReadingInParts(bytes);
-    test::FakeRandom fresh;
     EXPECT_EQ(snapshot->tasks.at(0).title, "kept");
-    EXPECT_EQ(snapshot->tasks.at(0).id, UUID::random(fresh));
+    EXPECT_EQ(snapshot->tasks.at(0).id, decodeSnapshot("{" + rest + "}", now)->tasks.at(0).id);
+    EXPECT_EQ(snapshot->keysGivenTwice, std::vector<std::string>{"tasks"});
 
     const std::string twice =
         R"({"tasks": [{"due": "soon"}], "tasks": [{"title": "a"}, {"title": "b", "title": null}]})";
     const auto edit = decodeListsAndTasks(twice, now);
     ASSERT_TRUE(edit && edit->tasks);
     EXPECT_EQ(edit->tasks->at(1).title, "");
+}
+
+// A task read without an id is named by the document's revision and its place: an editor's
+// buffer written back, with a title changed or a task added at the end, names each task as
+// before. A made id is never one the document holds, of a list or of a task.
+TEST(DocumentReaderTest, TasksReadWithoutAnIdAreNamedByTheirPlace) {
+    const auto read = [](const std::string& tasks, const std::string& lists = "",
+                         const std::string& revision = "") {
+        const std::string bytes = R"({"sessions": [], "timer": {}, "prefs": {}, "lists": [)" + lists +
+                                  R"(], "tasks": [)" + tasks + "]" + revision + "}";
+        expectSameReadingInParts(bytes);
+        const auto snapshot = decodeSnapshot(bytes, now);
+        EXPECT_EQ(decodeListsAndTasks(bytes, now)->tasks, snapshot->tasks);
+        return *snapshot;
+    };
+    const auto ids = [](const Snapshot& snapshot) {
+        std::vector<UUID> found;
+        for (const TaskItem& task : snapshot.tasks)
+            found.push_back(task.id);
+        return found;
+    };
+    const Snapshot handWritten = read(R"({"title": "a"}, {"title": "b"}, {"title": "c"})");
+    const std::vector<UUID> named = ids(handWritten);
+    EXPECT_EQ(handWritten.idsDerived, 3u);
+    EXPECT_EQ(std::set<UUID>(named.begin(), named.end()).size(), 3u);
+    const std::vector<UUID> written =
+        ids(read(R"({"title": "a"}, {"title": "B"}, {"title": "c"}, {"title": "d"})"));
+    EXPECT_EQ(std::vector<UUID>(written.begin(), written.begin() + 3), named);
+    const std::string revision = R"(, "revision": "0123456789abcdef0123456789abcdef")";
+    const std::vector<UUID> revised = ids(read(R"({"title": "a"})", "", revision));
+    EXPECT_NE(revised[0], named[0]);
+    EXPECT_EQ(ids(read(R"({"title": "A"})", "", revision)), revised);
+
+    // The ids the first and last would be given are held already, by another task and by a list.
+    const Snapshot taken =
+        read(R"({"title": "a"}, {"title": "b", "id": ")" + named[0].uuidString() + R"("}, {"title": "c"})",
+             R"({"id": ")" + named[2].uuidString() + R"(", "name": "Inbox"})");
+    EXPECT_EQ(taken.idsDerived, 2u);
+    const std::vector<UUID> all = ids(taken);
+    EXPECT_EQ(std::set<UUID>(all.begin(), all.end()).size(), 3u);
+    EXPECT_NE(all[2], named[2]);
+
+    // The creation date is the one default that differs from one reading to the next: the tasks
+    // that took it are noted.
+    EXPECT_EQ(handWritten.undatedTasks, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(handWritten.tasks[1].createdAt, now);
+    EXPECT_EQ(read(R"({"createdAt": "2026-03-01T08:30:00Z"}, {})").undatedTasks, std::vector<std::size_t>{1});
+}
+
+// Members this program does not know keep their text, every digit and escape, at any depth, with
+// only the white space between their tokens gone. A key given twice inside one is said by its
+// path; the last value counts, in the place of the first.
+TEST(DocumentReaderTest, MembersThisProgramDoesNotKnowKeepTheirText) {
+    const std::string bytes = R"({"lists": [], "sessions": [], "timer": {}, "prefs": {},
+        "big": 123456789012345678901234567890,
+        "tasks": [{"title": "t", "meta": {"n": 1.0, "e": -1E+5, "s": "caf\u00e9 \/ \"q\"",
+                                          "deep": [ {"a": 1, "b": [ 1, 2 ], "a": 2} ], "x": 1, "x": {"y": 0} }}],
+        "z": {"k": 1, "k": 2}})";
+    const auto snapshot = decodeSnapshot(bytes, now);
+    ASSERT_TRUE(snapshot);
+    expectSameReadingInParts(bytes);
+    EXPECT_EQ(snapshot->unknown.at("big"), "123456789012345678901234567890");
+    const std::string meta =
+        R"({"n":1.0,"e":-1E+5,"s":"caf\u00e9 \/ \"q\"","deep":[{"a":2,"b":[1,2]}],"x":{"y":0}})";
+    EXPECT_EQ(snapshot->tasks.at(0).unknown.at("meta"), meta);
+    EXPECT_EQ(snapshot->unknown.at("z"), R"({"k":2})");
+    EXPECT_EQ(snapshot->keysGivenTwice, (std::vector<std::string>{"meta.deep[0].a", "meta.x", "z.k"}));
+
+    const std::string written = encodeSnapshot(*snapshot);
+    EXPECT_NE(written.find("\n  \"big\": 123456789012345678901234567890,\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"meta\": " + meta + ",\n"), std::string::npos) << written;
+    const auto again = decodeSnapshot(written, now);
+    EXPECT_EQ(again->tasks, snapshot->tasks);
+    EXPECT_TRUE(again->keysGivenTwice.empty());
 }
 
 // The saved state a document names has one form, 32 lower-case hex digits; any other value names
@@ -275,18 +345,18 @@ TEST(DocumentReaderTest, SaysWhereADocumentStopsDecoding) {
         "{\"lists\": [{\"id\": \"0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3\",\n \"name\": 7}]}";
     for (const std::string& bytes : {broken, "\xEF\xBB\xBF" + broken}) {
         DecodeFailure failure;
-        EXPECT_FALSE(decodeSnapshot(std::string_view(bytes), now, nullptr, &failure));
+        EXPECT_FALSE(decodeSnapshot(std::string_view(bytes), now, &failure));
         EXPECT_EQ(describe(failure, bytes), "line 2, column 10: \"name\": expected a string");
     }
     DecodeFailure failure;
-    EXPECT_FALSE(decodeSnapshot(std::string_view("{\"lists\": ["), now, nullptr, &failure));
+    EXPECT_FALSE(decodeSnapshot(std::string_view("{\"lists\": ["), now, &failure));
     EXPECT_EQ(describe(failure, "{\"lists\": ["), "line 1, column 12: the document ends early");
     // A whole document without a key it needs says which, where its object starts.
     const std::string_view lacking = R"({"lists": [], "tasks": [{"title": "a"}]})";
-    EXPECT_FALSE(decodeSnapshot(lacking, now, nullptr, &failure));
+    EXPECT_FALSE(decodeSnapshot(lacking, now, &failure));
     EXPECT_EQ(describe(failure, lacking), "line 1, column 1: the key \"sessions\" is missing");
     const std::string_view listWithoutName = R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}]})";
-    EXPECT_FALSE(decodeSnapshot(listWithoutName, now, nullptr, &failure));
+    EXPECT_FALSE(decodeSnapshot(listWithoutName, now, &failure));
     EXPECT_EQ(describe(failure, listWithoutName), "line 1, column 12: the key \"name\" is missing");
 }
 

@@ -2,7 +2,6 @@
 
 #include "support/FakeFileSystem.hpp"
 #include "support/FakeMainQueue.hpp"
-#include "support/FakeRandom.hpp"
 #include "support/VirtualClock.hpp"
 
 #include <gtest/gtest.h>
@@ -38,7 +37,6 @@ class OutsideEditIntakeTest : public ::testing::Test {
     test::VirtualClock clock;
     test::FakeMainQueue queue{clock};
     test::FakeFileSystem files;
-    test::FakeRandom random;
     CopiesAside copies{files, clock};
     RememberedStates states;
     int saves = 0;
@@ -54,7 +52,6 @@ class OutsideEditIntakeTest : public ::testing::Test {
         states,
         schedule,
         clock,
-        random,
         [](const DocumentNames& names, RevisionPlace*) { return "document " + names.revision; },
         [this] {
             return HeldLists{lists, tasks};

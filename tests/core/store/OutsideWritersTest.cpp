@@ -291,7 +291,6 @@ struct Story {
     const char* name;
     std::function<std::vector<Wrote>(Writers&)> run;
     bool atStake = false;
-    const char* waitsFor = nullptr; // what the story needs that is not built yet
 };
 
 // The file as a program reads it, as JSON.
@@ -461,7 +460,8 @@ const Story stories[] = {
          const std::string hand =
              R"({"lists": [{"id": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3", "name": "Mine"}],
              "tasks": [{"title": "a", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"},
-                       {"title": "b", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}]})";
+                       {"title": "b", "listID": "0F8E2C4A-1B3D-4E5F-A6B7-C8D9E0F1A2B3"}],
+             "sessions": [], "timer": {}, "prefs": {}})";
          w.files.put(w.path, hand);
          w.open();
          w.queue.advance(1);
@@ -471,12 +471,12 @@ const Story stories[] = {
          return std::vector<Wrote>{titled("a by the editor"),
                                    {"two tasks", [](const json& doc) { return doc["tasks"].size() == 2; }}};
      },
-     false, "ids derived from the document instead of drawn"},
+     false},
     {"an id-less task written twice",
      [](Writers& w) {
          saved(w);
          json buffer = read(w);
-         buffer["tasks"].push_back({{"title", "by hand"}});
+         buffer["tasks"].push_back({{"title", "by hand"}, {"listID", buffer["lists"][0]["id"]}});
          written(w, buffer);
          written(w, buffer);
          return std::vector<Wrote>{
@@ -485,7 +485,7 @@ const Story stories[] = {
                                        [](const json& task) { return task["title"] == "by hand"; }) == 1;
               }}};
      },
-     false, "ids derived from the document instead of drawn"},
+     false},
     {"a key given twice inside a member",
      [](Writers& w) {
          saved(w);
@@ -496,7 +496,7 @@ const Story stories[] = {
          w.queue.advance(2);
          return std::vector<Wrote>{exactText("\"k\": 1, \"k\": 2")};
      },
-     true, "keys given twice at any depth"},
+     true},
     {"a 30-digit number in a member",
      [](Writers& w) {
          saved(w);
@@ -508,7 +508,7 @@ const Story stories[] = {
          w.inApp("b", [](TaskItem& task) { task.notes = "later"; });
          return std::vector<Wrote>{exactText("123456789012345678901234567890")};
      },
-     false, "members kept as their exact text"},
+     false},
     {"a fifth key-twice edit in an hour, then a save",
      [](Writers& w) {
          saved(w);
@@ -543,7 +543,6 @@ class WriterStoriesTest : public ::testing::TestWithParam<Story> {};
 // said where nothing was at stake.
 TEST_P(WriterStoriesTest, EveryValueStandsOrLiesInACopyALineNames) {
     const Story& story = GetParam();
-    if (story.waitsFor) GTEST_SKIP() << "needs " << story.waitsFor;
     Writers w;
     testing::internal::CaptureStderr();
     const std::vector<Wrote> wrote = story.run(w);

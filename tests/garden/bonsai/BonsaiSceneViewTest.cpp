@@ -7,6 +7,7 @@
 #include "garden/bonsai/SceneFrames.hpp"
 #include "render/engine/BonsaiEngine.hpp"
 #include "shell/WidgetEvents.hpp"
+#include "shell/controls/TextLabel.hpp"
 #include "shell/state/TarnelUI.hpp"
 #include "support/StoreTestBed.hpp"
 
@@ -186,6 +187,12 @@ TEST(BonsaiTreeTest, ShowsTheCurrentTreeAndItsHelpStartsOpenWhenAsked) {
     bed.queue.runDue();
     EXPECT_EQ(engine.shownN.get(), 2);
     EXPECT_FALSE(engine.animating());
+    EXPECT_EQ(screen.gainedToday().text(), "+1 today");
+    EXPECT_FALSE(screen.gainedToday().isHidden());
+    // A second before midnight (the clock stands at noon, UTC), then the day turns.
+    bed.clock.advance(12 * 3600 - 1);
+    bed.queue.advance(1);
+    EXPECT_TRUE(screen.gainedToday().isHidden());
 
     BonsaiTree closed(store, ui, engine, frames, BonsaiContent::HelpAtStart::closed);
     EXPECT_FALSE(closed.helpShown());

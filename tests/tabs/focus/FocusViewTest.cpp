@@ -68,6 +68,21 @@ TEST_F(FocusViewTest, PlayStartsThePomodoroAndTheRingAdvancesWithTheClock) {
     EXPECT_NEAR(ring(), 61.0 / 1500, 1e-9);
 }
 
+TEST_F(FocusViewTest, TheSummaryOfTodayStartsAgainAtMidnight) {
+    test::edit(store, &Snapshot::sessions, [&](std::vector<FocusSession>& sessions) {
+        FocusSession session;
+        session.id = UUID::random(bed.random);
+        session.start = bed.clock.now();
+        session.duration = 1500;
+        session.fullPomodoro = true;
+        sessions.push_back(session);
+    });
+    EXPECT_EQ(view.summary().text().toStdString(), "1 pomodoro  \u00B7  25m focused today");
+    // The clock stands at noon, UTC.
+    bed.queue.advance(12 * 3600);
+    EXPECT_EQ(view.summary().text().toStdString(), "0 pomodoros  \u00B7  0m focused today");
+}
+
 TEST_F(FocusViewTest, PauseAndResumeKeepTheElapsedTime) {
     play();
     run(30);

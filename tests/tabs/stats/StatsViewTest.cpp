@@ -82,6 +82,19 @@ TEST_F(StatsViewTest, ANewSessionUpdatesTheFiguresOnceShownOnly) {
     EXPECT_EQ(view->figures().tiles[0].value, "35m");
 }
 
+TEST_F(StatsViewTest, TodaysFiguresAndTheWeekMoveOnAtMidnight) {
+    logSession(*bed.store, bed.clock.now(), 1500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->figures().tiles[0].value, "25m");
+    // The clock stands at noon, UTC.
+    bed.queue.advance(12 * 3600);
+    EXPECT_EQ(view->figures().tiles[0].value, "0m");
+    const std::vector<WeekDay>& days = view->figures().week.days;
+    ASSERT_EQ(days.size(), 7u);
+    EXPECT_EQ(days[6].day, bed.clock.now());
+    EXPECT_EQ(days[5].readout, "Yesterday \u00B7 25m \u00B7 0 done");
+}
+
 TEST_F(StatsViewTest, ThreeTopTasksFitWithTheHeatMapAcrossTheWidthAndALongTimeShrinks) {
     Store& store = *bed.store;
     const Date now = bed.clock.now();

@@ -7,6 +7,7 @@
 #include "shell/anim/Presence.hpp"
 #include "shell/anim/Transaction.hpp"
 #include "shell/controls/CheckCircle.hpp"
+#include "shell/controls/DueChip.hpp"
 #include "shell/controls/IconButton.hpp"
 #include "shell/controls/KeyedRowList.hpp"
 #include "shell/controls/PlainButton.hpp"
@@ -248,6 +249,19 @@ TEST_F(TasksViewTest, ANewFirstTaskScrollsToTheTop) {
     withAnimation(Animation::tarnelFast, [&] { add("new"); });
     settle();
     EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(TasksViewTest, ADueChipReadsFromTheNewDayAtMidnight) {
+    const UUID id = add("Call the bank");
+    store->update(id, [&](TaskItem& task) { task.due = calendar.dayStartFrom(clock.now(), 1); });
+    settle();
+    const DueChip* chip = nullptr;
+    for (QWidget* child : view->findChildren<QWidget*>())
+        if (auto* due = dynamic_cast<DueChip*>(child)) chip = due;
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text().toStdString(), "Tomorrow");
+    queue.advance(12 * 3600); // from noon, UTC
+    EXPECT_EQ(chip->text().toStdString(), "Today");
 }
 
 TEST_F(TasksViewTest, TheTourScrollsItsTaskIntoViewWhereDateSortingPutsItLast) {
