@@ -227,6 +227,14 @@ void PrintTo(const Case& given, std::ostream* out) {
     *out << given.name;
 }
 
+// A case's name as a test's: its words joined by underscores.
+template <class Param> std::string nameOf(const ::testing::TestParamInfo<Param>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 class OutsideWritersTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OutsideWritersTest, EveryChangeStandsOrIsKeptAsideAndSaid) {
@@ -246,12 +254,7 @@ TEST_P(OutsideWritersTest, EveryChangeStandsOrIsKeptAsideAndSaid) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, OutsideWritersTest, ::testing::ValuesIn(cases), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.name))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Tools, OutsideWritersTest, ::testing::ValuesIn(cases), nameOf<Case>);
 
 // What one side wrote, as a document holds it.
 struct Wrote {
@@ -310,6 +313,17 @@ json withoutRevision(json document) {
 void saved(Writers& w) {
     w.start({"a", "b", "c"});
     w.inApp("c", [](TaskItem& task) { task.notes = "saved"; });
+}
+
+// A script reads the file, the app stars "b", quits and starts again; the script writes what it
+// read (as `carried`) with "a" renamed.
+std::vector<Wrote> restartBetweenReadAndWrite(Writers& w, json (*carried)(json)) {
+    saved(w);
+    const std::string once = w.file();
+    w.inApp("b", [](TaskItem& task) { task.starred = true; });
+    w.open();
+    written(w, carried(Writers::changed(once, "a", "title", "a by them")));
+    return {titled("a by them"), member("b", "starred", true)};
 }
 
 const Story stories[] = {
@@ -375,25 +389,9 @@ const Story stories[] = {
      },
      true},
     {"a restart between a read and its write",
-     [](Writers& w) {
-         saved(w);
-         const std::string once = w.file();
-         w.inApp("b", [](TaskItem& task) { task.starred = true; });
-         w.open();
-         written(w, Writers::changed(once, "a", "title", "a by them"));
-         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
-     },
-     false},
+     [](Writers& w) { return restartBetweenReadAndWrite(w, [](json document) { return document; }); }, false},
     {"a restart between a read and its write, without the revision",
-     [](Writers& w) {
-         saved(w);
-         const std::string once = w.file();
-         w.inApp("b", [](TaskItem& task) { task.starred = true; });
-         w.open();
-         written(w, withoutRevision(Writers::changed(once, "a", "title", "a by them")));
-         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
-     },
-     true},
+     [](Writers& w) { return restartBetweenReadAndWrite(w, withoutRevision); }, true},
     {"two writers from one read with a restart between",
      [](Writers& w) {
          saved(w);
@@ -573,12 +571,7 @@ TEST_P(WriterStoriesTest, EveryValueStandsOrLiesInACopyALineNames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stories, WriterStoriesTest, ::testing::ValuesIn(stories), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.name))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Stories, WriterStoriesTest, ::testing::ValuesIn(stories), nameOf<Story>);
 
 // A revision Vesk did not write names no state: never carried into a save, whatever its size.
 TEST(OutsideWritersRevisionTest, ARevisionOfAnotherFormIsNeverWrittenBack) {
