@@ -119,6 +119,8 @@ EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::By
         const ListsAndTasks& parts = document->listsAndTasks;
         const std::size_t count =
             differences(editedLists(edit), *parts.lists) + differences(editedTasks(edit), *parts.tasks);
+        // What the merge asks of the states the guess may have missed, answered without decoding.
+        if (candidate->size() <= DecodedStates::mostBytes) best.compared.emplace_back(candidate, document);
         if (!best.document || count < fewest) {
             best.bytes = candidate;
             best.document = std::move(document);

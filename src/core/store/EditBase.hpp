@@ -8,6 +8,7 @@
 #include "core/time/Date.hpp"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -26,8 +27,9 @@ struct EditBase {
     // the edit does not build on: the store holds their changes, which the edit may take away.
     std::vector<std::shared_ptr<const MergeDocument>> otherWriters;
     // Where it is a guess: every state remembered, the newest first, any of which the edit may
-    // have started from.
+    // have started from; and those it was chosen among, decoded (those of an ordinary size).
     std::vector<FileWriter::Bytes> history;
+    std::vector<std::pair<FileWriter::Bytes, std::shared_ptr<const MergeDocument>>> compared;
 
     // The edit may lack changes the store took in from other programs, or have taken back its own.
     bool ambiguous() const { return named && !otherWriters.empty(); }

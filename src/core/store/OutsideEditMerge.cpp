@@ -227,13 +227,21 @@ MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, c
     }
     // A guessed base may be wrong: any state remembered that holds another value where a side's
     // value went may be the one the edit started from, and that value the side's own.
-    for (const FileWriter::Bytes& state : base.history) {
-        if (!listLosses.pending() && !taskLosses.pending()) break;
-        const auto parts = decodeListsAndTasks(*state, now);
-        if (!parts) continue;
-        listLosses.settle(parts->lists);
-        taskLosses.settle(parts->tasks);
-    }
+    const auto settle = [&](const ListsAndTasks& state) {
+        listLosses.settle(state.lists);
+        taskLosses.settle(state.tasks);
+        return listLosses.pending() || taskLosses.pending();
+    };
+    const auto compared = [&](const FileWriter::Bytes& state) {
+        return std::any_of(base.compared.begin(), base.compared.end(),
+                           [&](const auto& known) { return known.first == state; });
+    };
+    bool pending = listLosses.pending() || taskLosses.pending();
+    for (auto known = base.compared.begin(); pending && known != base.compared.end(); ++known)
+        pending = settle(known->second->listsAndTasks);
+    for (auto state = base.history.begin(); pending && state != base.history.end(); ++state)
+        if (!compared(*state))
+            if (const auto parts = decodeListsAndTasks(**state, now)) pending = settle(*parts);
     return merged;
 }
 
