@@ -55,16 +55,14 @@ complete_read() {
     complete_top
     wait_until 20 "$at: the completion is not in the file" completed_since_read
 }
-writer_done=2026-01-02T03:04:05Z
-# complete_as_writer [FILTER]: the writer's completion of $done_id, after FILTER, on what it read.
-complete_as_writer() {
-    edit --arg id "$done_id" --arg done "$writer_done" \
-        "${1:-.} | (.tasks[] | select(.id == \$id) | .completedAt) = \$done" "$work/read.json"
+# remove_as_writer [FILTER]: the writer's removal of $done_id, after FILTER, on what it read (a
+# completion of its own would be none: both completed the task).
+remove_as_writer() {
+    edit --arg id "$done_id" "${1:-.} | del(.tasks[] | select(.id == \$id))" "$work/read.json"
 }
 # app_completion_in COPY: the app's completion of $done_id, which lost, is in COPY.
 app_completion_in() {
-    [ -n "$1" ] && jq -e --arg id "$done_id" --arg done "$writer_done" \
-        '.tasks[] | select(.id == $id) | .completedAt | . != null and . != $done' "$1" > /dev/null
+    [ -n "$1" ] && jq -e --arg id "$done_id" '.tasks[] | select(.id == $id) | .completedAt != null' "$1" > /dev/null
 }
 
 start_case 1
@@ -134,7 +132,7 @@ for title in t6 t7 t8; do
     soon "3: vesk did not read the write starring $title" taken_in
 done
 complete_read
-complete_as_writer "del(.revision)"
+remove_as_writer "del(.revision)"
 soon "3: nothing said of the clash" says "naming no state it started from"
 sync
 for title in t6 t7 t8; do check "3: the star on $title was lost" has "$title" .starred; done
@@ -144,7 +142,7 @@ check "3: the app's completion is not in the copy" app_completion_in "$(copies b
 start_case 4
 for round in 1 2 3 4 5 6; do
     complete_read
-    complete_as_writer
+    remove_as_writer
     soon "4: clash $round was not said" eval '[ "$(new_lines | grep -c before-merge)" -ge $round ]'
     check "4: clash $round: the app's completion is in no copy" \
         app_completion_in "$(ls -t $(copies before-merge) | head -n 1)"

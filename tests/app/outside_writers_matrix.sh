@@ -4,8 +4,8 @@
 # changed (a title, a completion of its own). Each is run as it is and with another program
 # reading the file before the write: a `cat` in between, a self-check `jq .` after it, or a
 # reader that takes in every save. Afterwards the app's change and the writer's are both in the
-# file and nothing else went; where both set one field, the value that lost is in a
-# before-merge copy and said. Tools that put back an earlier state whole (git checkout, git
+# file and nothing else went; where both completed one task, at other times, nothing was lost
+# and nothing is copied or said. Tools that put back an earlier state whole (git checkout, git
 # stash and pop, a backup copied back) leave the app's newer state, and that is said.
 set -eu
 . "$(dirname "$0")/x_session.sh"
@@ -13,7 +13,7 @@ set -eu
 
 # Each case: writer, reader (- none, cat between the read and the write, check after the write,
 # watch every save), and what the app does meanwhile (tick the writer's task, type a task, or
-# clash: tick the task the writer marks done at another time).
+# clash: tick the task the writer marks done at another time: both completed it).
 cases="
 vim - tick
 vim cat tick
@@ -191,19 +191,6 @@ completed() { [ "$(jq -r --arg a "$t" --arg b "$t edited" \
     '[.tasks[] | select(.title == $a or .title == $b) | .completedAt != null] | any' "$data")" = true ]; }
 new_errors() { tail -n +"$((errors_before + 1))" "$work/outside.err"; }
 copies() { ls "$data".before-merge-* 2> /dev/null || true; }
-# clash_kept: the completion that lost (the app's or the writer's) is in a copy made meanwhile.
-clash_kept() {
-    won=$(task "$t" .completedAt)
-    for copy in $(copies); do
-        lost=$(jq -r --arg t "$t" '.tasks[] | select(.title == $t) | .completedAt' "$copy")
-        if [ "$won" = "$writer_done" ]; then
-            [ "$lost" != null ] && [ "$lost" != "$writer_done" ] && return 0
-        else
-            [ "$lost" = "$writer_done" ] && return 0
-        fi
-    done
-    return 1
-}
 
 n=0
 while read -r writer reader vesk <&3; do
@@ -246,13 +233,12 @@ while read -r writer reader vesk <&3; do
         check "$label: no line said an earlier state was put back" eval 'new_errors | grep -q "earlier state"'
         ;;
     *:clash)
-        check "$label: the completion that lost is in no before-merge copy" clash_kept
-        check "$label: no line said what was kept aside" eval 'new_errors | grep -q before-merge'
+        check "$label: the task both completed is open" completed
+        check "$label: a line said something was kept aside" eval '! new_errors | grep -q before-merge'
         ;;
     *) check "$label: the writer's title was not taken" has "$t edited" '.id != null' ;;
     esac
-    [ "$vesk" = clash ] ||
-        check "$label: copies were kept aside though nothing clashed: $(copies)" [ -z "$(copies)" ]
+    check "$label: copies were kept aside though nothing was lost: $(copies)" [ -z "$(copies)" ]
     check "$label: tasks went missing" [ "$(jq '.tasks | length' "$data")" -eq $((tasks_before + typed)) ]
     for copy in $(copies); do mv "$copy" "$work/copies/$n-${copy##*/}"; done
     echo "case $label: $(($(date +%s) - started)) s"

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -357,11 +358,147 @@ void severalWritersFromOneState(const std::string& bytes) {
     requireConsistent(bed, store);
 }
 
+// One value a side wrote at one place of a task: its title, its notes, or a key inside another
+// program's member ("meta.k"); `task` is its id, or, for a task added without one, its title.
+struct Written {
+    std::string task;
+    std::string place;
+    nlohmann::json value;
+    bool byApp = false;
+    std::size_t seen = 0; // how many values written before it its writer saw
+};
+
+const nlohmann::json* placeIn(const nlohmann::json& document, const Written& value) {
+    const auto tasks = document.is_object() ? document.find("tasks") : document.end();
+    if (tasks == document.end() || !tasks->is_array()) return nullptr;
+    for (const nlohmann::json& task : *tasks) {
+        if (!task.is_object() ||
+            (task.value("id", "") != value.task && task.value("title", "") != value.task))
+            continue;
+        if (value.place.starts_with("meta.")) {
+            const auto meta = task.find("meta");
+            if (meta == task.end() || !meta->is_object()) return nullptr;
+            const auto key = meta->find(value.place.substr(5));
+            return key == meta->end() ? nullptr : &*key;
+        }
+        const auto field = task.find(value.place);
+        return field == task.end() ? nullptr : &*field;
+    }
+    return nullptr;
+}
+
+// Programs and the app writing in any order, with restarts between: a program writes twice in a
+// row from the file as it stands, or several write from one read, with or without the revision,
+// setting titles, notes and keys of a member of their own ("meta", an object), and adding tasks
+// without ids. Every value that nothing which saw it wrote over stands in the result, or lies in a
+// copy a line names.
+void writersInTurn(const std::string& bytes) {
+    test::StoreTestBed bed;
+    const std::vector<UUID> ids = fourSavedTasks(bed, bed.open(), false);
+    std::size_t at = 0;
+    const auto next = [&] { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0u; };
+    std::vector<Written> wrote;
+    std::ostringstream said;
+    std::streambuf* const stderrBuffer = std::cerr.rdbuf(said.rdbuf());
+    // What two programs read, and how many values were written before each read.
+    std::string reads[2] = {*bed.files.contents(bed.path), *bed.files.contents(bed.path)};
+    std::size_t readSeen[2] = {0, 0};
+    const char* const places[] = {"title", "notes", "meta.k", "meta.j"};
+    for (int step = 0; step < 12 && at < bytes.size(); ++step) {
+        const unsigned choice = next();
+        switch (choice % 5) {
+        case 0: { // the app
+            Written value{ids[choice / 4 % ids.size()].uuidString(), places[choice / 16 % 2],
+                          "app " + std::to_string(wrote.size()), true, wrote.size()};
+            bed.store->update(ids[choice / 4 % ids.size()], [&](TaskItem& task) {
+                (value.place == "title" ? task.title : task.notes) = value.value.get<std::string>();
+            });
+            bed.queue.advance(0.4);
+            wrote.push_back(std::move(value));
+            break;
+        }
+        case 1: // a program reads the file
+            reads[choice / 4 % 2] = *bed.files.contents(bed.path);
+            readSeen[choice / 4 % 2] = wrote.size();
+            break;
+        case 4: // a restart, between a program's read and its write
+            bed.open();
+            break;
+        default: { // a program writes what it read, or the file as it stands (its own last write)
+            const bool asItStands = choice % 5 == 3;
+            const std::size_t slot = choice / 4 % 2;
+            nlohmann::json document = nlohmann::json::parse(
+                asItStands ? *bed.files.contents(bed.path) : reads[slot], nullptr, false);
+            if (!document.is_object() || !document["tasks"].is_array() || document["tasks"].empty()) break;
+            const std::size_t seen = asItStands ? wrote.size() : readSeen[slot];
+            std::vector<Written> own;
+            for (unsigned count = 1 + next() % 3, i = 0; i < count; ++i) {
+                const unsigned pick = next();
+                nlohmann::json& task = document["tasks"][pick % document["tasks"].size()];
+                if (pick / 64 % 4 == 3) {
+                    // A task added by hand, without an id.
+                    const std::string title = "new " + std::to_string(wrote.size() + own.size());
+                    document["tasks"].push_back({{"title", title}, {"listID", task["listID"]}});
+                    own.push_back({title, "title", title, false, seen});
+                    continue;
+                }
+                if (!task.contains("id") || task.value("title", "").starts_with("new ")) continue;
+                Written value{task["id"].get<std::string>(), places[pick / 16 % 4],
+                              "w" + std::to_string(step) + "." + std::to_string(i), false, seen};
+                if (value.place.starts_with("meta.")) {
+                    if (!task["meta"].is_object()) task["meta"] = nlohmann::json::object();
+                    task["meta"][value.place.substr(5)] = value.value;
+                } else {
+                    task[value.place] = value.value;
+                }
+                std::erase_if(own, [&](const Written& earlier) {
+                    return earlier.task == value.task && earlier.place == value.place;
+                });
+                own.push_back(std::move(value));
+            }
+            if (next() % 4 == 0) document.erase("revision");
+            bed.files.put(bed.path, document.dump(2));
+            bed.watcher.fire();
+            bed.queue.advance(1);
+            wrote.insert(wrote.end(), own.begin(), own.end());
+            if (!asItStands) readSeen[slot] = wrote.size(); // its next write builds on this one
+            if (!asItStands) reads[slot] = document.dump(2);
+            break;
+        }
+        }
+    }
+    bed.store->saveNow();
+    std::cerr.rdbuf(stderrBuffer);
+    const std::string log = said.str();
+    std::vector<nlohmann::json> named{nlohmann::json::parse(*bed.files.contents(bed.path))};
+    for (const auto& path : bed.files.filesIn(bed.path.parent_path()))
+        if (path != bed.path && log.find(path.string()) != std::string::npos)
+            named.push_back(nlohmann::json::parse(*bed.files.contents(path), nullptr, false));
+    for (std::size_t i = 0; i < wrote.size(); ++i) {
+        const Written& value = wrote[i];
+        // Written over by what saw it: the app sees everything before it, a program what it read.
+        const bool overwritten = std::any_of(
+            wrote.begin() + static_cast<std::ptrdiff_t>(i) + 1, wrote.end(), [&](const Written& later) {
+                return later.task == value.task && later.place == value.place &&
+                       (later.byApp || later.seen > i);
+            });
+        if (overwritten) continue;
+        fuzz::require(std::any_of(named.begin(), named.end(),
+                                  [&](const nlohmann::json& document) {
+                                      const nlohmann::json* found = placeIn(document, value);
+                                      return found && *found == value.value;
+                                  }),
+                      "a value written was lost without a copy and a line");
+    }
+    requireConsistent(bed, *bed.store);
+}
+
 } // namespace
 
 // Another program's edit, merged into a store that holds tasks and subtasks. The program writes
 // the file in place in two steps, so that what a save finds halfway may not decode.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    writersInTurn(std::string(reinterpret_cast<const char*>(data), size));
     severalWritersFromOneState(std::string(reinterpret_cast<const char*>(data), size));
     swappedInDuringASave(std::string(reinterpret_cast<const char*>(data), size));
     staleCopyWrittenBack(std::string(reinterpret_cast<const char*>(data), size));

@@ -18,7 +18,7 @@ constexpr std::int64_t hourSeconds = 3600;
 // What a file takes on the disk: whole blocks of the common size.
 constexpr std::uint64_t blockBytes = 4096;
 // Every kind of copy there is, the only names that are ever removed.
-constexpr std::string_view kinds[] = {"corrupt", "before-merge"};
+constexpr std::string_view kinds[] = {"corrupt", "before-merge", "edit"};
 
 std::uint64_t onDisk(std::uint64_t bytes) {
     return (bytes + blockBytes - 1) / blockBytes * blockBytes;

@@ -21,7 +21,7 @@ enum class WaitingPass { ordinary, atQuit };
 enum class CopyNeed { mayWait, beforeLoss };
 
 // Copies of a document kept beside the data file, under the data file's name, a dot, what the
-// copy is ("corrupt", "before-merge") and the time in whole seconds since 1970:
+// copy is ("corrupt", "before-merge", "edit") and the time in whole seconds since 1970:
 // "data.json.corrupt-1773057600". A copy never goes over another file; one that already holds
 // the same bytes will do, and another copy in the same second takes "-2", "-3", ... after the
 // seconds.

@@ -31,8 +31,8 @@ DataFile::DataFile(std::filesystem::path path, StoreEnvironment environment, Con
       takeUp_(std::move(content.takeUp)), copies_(env_.files, env_.clock),
       states_(env_.stateFolder ? RememberedStates(env_.files, *env_.stateFolder) : RememberedStates()),
       schedule_(env_.queue, path_, [this] { saveNow(); }),
-      intake_(path_, target_, copies_, states_, schedule_, std::move(content.encode),
-              std::move(content.merge)),
+      intake_(path_, target_, copies_, states_, schedule_, env_.clock, std::move(content.encode),
+              std::move(content.held), std::move(content.apply)),
       displaced_(env_.files, env_.clock, copies_, target_,
                  [this](const std::string& bytes, const FileWriter::Bytes& base) {
                      return intake_.take(share(bytes), base);

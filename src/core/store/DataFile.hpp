@@ -35,8 +35,10 @@ class DataFile {
     struct Content {
         // The whole document as the store holds it now, under these names.
         OutsideEditIntake::Encode encode;
-        // Merges another program's document, based on one of the states remembered.
-        MergeEdit merge;
+        // The store's lists and tasks, which another program's edit is merged into.
+        OutsideEditIntake::Held held;
+        // Takes the merge of another program's edit into the store.
+        OutsideEditIntake::Apply apply;
         // The document of a file that could not be read at start-up, read now: what the store
         // made meanwhile is added to it.
         std::function<void(Snapshot document)> takeUp;

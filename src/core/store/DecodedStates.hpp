@@ -28,9 +28,11 @@ class DecodedStates {
         if (kept_.size() > mostStates) kept_.pop_front();
     }
 
+    // The largest document kept decoded.
+    static constexpr std::size_t mostBytes = std::size_t{16} << 20;
+
   private:
     static constexpr std::size_t mostStates = 2;
-    static constexpr std::size_t mostBytes = std::size_t{16} << 20;
     std::deque<std::pair<FileWriter::Bytes, std::shared_ptr<const MergeDocument>>> kept_;
 };
 

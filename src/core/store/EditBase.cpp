@@ -1,7 +1,6 @@
 #include "core/store/EditBase.hpp"
 
-#include "core/model/FieldVisit.hpp"
-#include "core/store/ItemsByID.hpp"
+#include "core/store/ItemPlaces.hpp"
 #include "core/store/ListAndTaskRepairs.hpp"
 
 #include <algorithm>
@@ -35,50 +34,13 @@ const std::vector<TaskItem>* editedTasks(const ListsAndTasks& edit) {
     return edit.tasks ? &*edit.tasks : nullptr;
 }
 
-// Whether `now` holds what `changed` made of the members this program does not know in `was`.
-bool holdsUnknownChanges(const UnknownMembers& changed, const UnknownMembers& was,
-                         const UnknownMembers& now) {
-    for (const auto& [key, value] : changed) {
-        const auto before = was.find(key);
-        if (before != was.end() && before->second == value) continue;
-        const auto held = now.find(key);
-        if (held == now.end() || held->second != value) return false;
-    }
-    return std::none_of(was.begin(), was.end(), [&](const auto& member) {
-        return !changed.contains(member.first) && now.contains(member.first);
-    });
-}
-
-// Whether `edit` (null: it leaves these alone) holds every change `taken` made to `root`: what
-// it added, each field it changed and what it removed.
+// Whether `edit` (null: it leaves these alone) holds every change `taken` made to `root`.
 template <class Item>
 bool holdsChanges(const std::vector<Item>* edit, const std::vector<Item>& taken,
                   const std::vector<Item>& root) {
-    if (!edit) return true;
-    const auto edited = firstByID(*edit);
-    const auto was = firstByID(root);
-    for (const Item& item : taken) {
-        const Item* before = lookUp(was, item.id);
-        if (before && writtenAlike(item, *before)) continue;
-        const Item* now = lookUp(edited, item.id);
-        if (!now) return false;
-        if (!before) {
-            if (!writtenAlike(*now, item)) return false;
-            continue;
-        }
-        bool holds = holdsUnknownChanges(item.unknown, before->unknown, now->unknown);
-        eachField(
-            item,
-            [&](const char*, const auto& changed, const auto& old, const auto& held) {
-                if (!sameWritten(changed, old) && !sameWritten(held, changed)) holds = false;
-            },
-            *before, *now);
-        if (!holds) return false;
-    }
-    const auto kept = firstByID(taken);
-    return std::none_of(root.begin(), root.end(), [&](const Item& item) {
-        return !kept.contains(item.id) && edited.contains(item.id);
-    });
+    bool holds = true;
+    if (edit) eachChangeHeld(*edit, taken, root, [&](bool held) { return holds = held; });
+    return holds;
 }
 
 // Whether the edit was written after `taken`, from the same state `root`, by the same program.
@@ -157,6 +119,8 @@ EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::By
         const ListsAndTasks& parts = document->listsAndTasks;
         const std::size_t count =
             differences(editedLists(edit), *parts.lists) + differences(editedTasks(edit), *parts.tasks);
+        // What the merge asks of the states the guess may have missed, answered without decoding.
+        if (candidate->size() <= DecodedStates::mostBytes) best.compared.emplace_back(candidate, document);
         if (!best.document || count < fewest) {
             best.bytes = candidate;
             best.document = std::move(document);
@@ -166,48 +130,14 @@ EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::By
     return best;
 }
 
-// Whether a state held any of the `fields` of an item otherwise than the store holds it now.
-template <class Item>
-bool heldOtherwise(const std::optional<std::vector<Item>>& state, const std::vector<Item>& held,
-                   const std::unordered_map<UUID, std::uint32_t>& fields) {
-    if (!state || fields.empty()) return false;
-    const auto now = firstByID(held);
-    for (const Item& item : *state) {
-        const auto changed = fields.find(item.id);
-        const Item* ours = changed == fields.end() ? nullptr : lookUp(now, item.id);
-        if (!ours) continue;
-        std::uint32_t bit = 1;
-        bool otherwise = false;
-        eachField(
-            item,
-            [&](const char*, const auto& then, const auto& held) {
-                if ((changed->second & bit) != 0 && !sameWritten(then, held)) otherwise = true;
-                bit <<= 1;
-            },
-            *ours);
-        if (otherwise) return true;
-    }
-    return false;
-}
-
-// Of the ids still `unexplained`, those a state holds: moved to `found`.
-void noteHeldBefore(const ListsAndTasks& state, std::unordered_set<UUID>& unexplained,
-                    std::unordered_set<UUID>& found) {
-    const auto look = [&](const auto& items) {
-        if (!items) return;
-        for (const auto& item : *items)
-            if (unexplained.erase(item.id) > 0) found.insert(item.id);
-    };
-    look(state.lists);
-    look(state.tasks);
-}
-
 } // namespace
 
 EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date now) {
     std::vector<RememberedStates::Named> named;
+    // Another Vesk's file names its own state and the one of this Vesk's it took in last; one
+    // that names no state of its own is no other Vesk's, whatever else it carries.
     for (const std::string* revision : {&edit.revision, &edit.mergedFrom})
-        if (named = bases.states.named(*revision); !named.empty()) break;
+        if (named = bases.states.named(*revision); !named.empty() || edit.revision.empty()) break;
     if (auto base = namedBase(edit, named, bases.decoded, now)) return std::move(*base);
     // A guess, among what the edit names if the state itself is forgotten, then the recent states.
     std::vector<FileWriter::Bytes> candidates;
@@ -220,32 +150,9 @@ EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date no
     add(bases.preferred);
     for (const FileWriter::Bytes& state : bases.states.recent())
         add(state);
-    return guessedBase(edit, candidates, bases.decoded, now);
-}
-
-std::vector<std::string> guessedLoss(const GuessedChanges& changes, const RememberedStates& states,
-                                     const std::vector<TaskList>& heldLists,
-                                     const std::vector<TaskItem>& heldTasks, Date now) {
-    std::unordered_set<UUID> unexplained;
-    for (const auto& [id, name] : changes.added)
-        unexplained.insert(id);
-    bool atStake = changes.atStake;
-    std::unordered_set<UUID> broughtBack;
-    // Every state remembered, until what is said is settled.
-    for (const FileWriter::Bytes& state : states.newestFirst()) {
-        if (unexplained.empty() && (atStake || (changes.listFields.empty() && changes.taskFields.empty())))
-            break;
-        const auto parts = decodeListsAndTasks(*state, now);
-        if (!parts) continue;
-        atStake = atStake || heldOtherwise(parts->lists, heldLists, changes.listFields) ||
-                  heldOtherwise(parts->tasks, heldTasks, changes.taskFields);
-        noteHeldBefore(*parts, unexplained, broughtBack);
-    }
-    if (!atStake && broughtBack.empty()) return {};
-    std::vector<std::string> names = changes.names;
-    for (const auto& [id, name] : changes.added)
-        if (broughtBack.contains(id)) names.push_back(name + " (brought back)");
-    return names;
+    EditBase guess = guessedBase(edit, candidates, bases.decoded, now);
+    guess.history = bases.states.newestFirst();
+    return guess;
 }
 
 } // namespace vesk

@@ -7,10 +7,8 @@
 #include "core/store/RememberedStates.hpp"
 #include "core/time/Date.hpp"
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -28,22 +26,13 @@ struct EditBase {
     // Whole documents other programs wrote from the same named state, which the store took in and
     // the edit does not build on: the store holds their changes, which the edit may take away.
     std::vector<std::shared_ptr<const MergeDocument>> otherWriters;
-};
+    // Where it is a guess: every state remembered, the newest first, any of which the edit may
+    // have started from; and those it was chosen among, decoded (those of an ordinary size).
+    std::vector<FileWriter::Bytes> history;
+    std::vector<std::pair<FileWriter::Bytes, std::shared_ptr<const MergeDocument>>> compared;
 
-// What a merge against a guessed base changes of the store's: where the guess was wrong, it may
-// undo what the store held.
-struct GuessedChanges {
-    // The tasks and lists it changes ("\"Milk\" (title)") or removes, by name.
-    std::vector<std::string> names;
-    // Surely at stake: it removes what the store held, or changes what the store changed since
-    // the guessed base.
-    bool atStake = false;
-    // The fields it changes (a bit each, in the layout's order), by id: at stake where a state
-    // the store held had another value there, as the edit may have started from that one.
-    std::unordered_map<UUID, std::uint32_t> listFields;
-    std::unordered_map<UUID, std::uint32_t> taskFields;
-    // Tasks and lists it adds, by id and name: brought back where a state the store held had one.
-    std::vector<std::pair<UUID, std::string>> added;
+    // The edit may lack changes the store took in from other programs, or have taken back its own.
+    bool ambiguous() const { return named && !otherWriters.empty(); }
 };
 
 // The states an edit may have started from: those it names, else the recent ones, `preferred`
@@ -60,12 +49,5 @@ struct EditBases {
 // guess: the recent state it differs least from, the older among equals, so that a change the
 // store made is never read as the edit's where the edit fits both.
 EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date now);
-
-// Of a merge against a guessed base, every task and list it changes, removes or brings back of
-// the store's, where any of it may undo what the store held in one of the states it remembers;
-// nothing where none may.
-std::vector<std::string> guessedLoss(const GuessedChanges& changes, const RememberedStates& states,
-                                     const std::vector<TaskList>& heldLists,
-                                     const std::vector<TaskItem>& heldTasks, Date now);
 
 } // namespace vesk

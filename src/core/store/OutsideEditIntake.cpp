@@ -1,80 +1,109 @@
 #include "core/store/OutsideEditIntake.hpp"
 
 #include "core/runtime/StandardError.hpp"
+#include "core/store/ListAndTaskRepairs.hpp"
 
 namespace vesk {
 
 namespace {
 
-std::string listed(const std::vector<std::string>& entries) {
+// At most this many tasks and lists are named in one line, the rest counted.
+constexpr std::size_t namedAtMost = 10;
+
+// "\"Milk\" (title, notes), \"Eggs\" (removed)": what the side lost, by task and list.
+std::string listed(const MergeLoss& loss, MergeSide side) {
     std::string said;
-    for (std::size_t at = 0; at < entries.size(); ++at)
-        said += (at > 0 ? ", " : "") + entries[at];
+    std::size_t count = 0;
+    for (const MergeLoss::Dropped& entry : loss.dropped) {
+        if (entry.side != side) continue;
+        if (++count > namedAtMost) continue;
+        said += (count > 1 ? ", " : "") + entry.item + " (";
+        for (std::size_t at = 0; at < entry.what.size(); ++at)
+            said += (at > 0 ? ", " : "") + entry.what[at];
+        said += ")";
+    }
+    if (count > namedAtMost) said += " and " + std::to_string(count - namedAtMost) + " more";
     return said;
 }
 
-// " removed 2 tasks and 0 lists that Vesk held and put back what Vesk changed in "Milk" (title)".
-std::string describe(const MergeLoss& loss) {
-    if (!loss.guessed.empty())
-        return ", naming no state it started from, changed what Vesk held: " + listed(loss.guessed);
+// What the result lacks of what the store held: "what Vesk held: … and what another program's
+// earlier edit wrote: …".
+std::string storeSaid(const MergeLoss& loss) {
     std::string said;
-    if (loss.tasks > 0 || loss.lists > 0)
-        said += " removed " + std::to_string(loss.tasks) + (loss.tasks == 1 ? " task" : " tasks") + " and " +
-                std::to_string(loss.lists) + (loss.lists == 1 ? " list" : " lists") + " that Vesk held";
-    if (!loss.ofVesk.empty())
-        said += (said.empty() ? "" : " and") + std::string(" put back what Vesk changed in ") +
-                listed(loss.ofVesk);
-    if (!loss.ofOtherWriters.empty())
-        said += (said.empty() ? " put back" : " and") +
-                std::string(" what another program's earlier edit changed in ") + listed(loss.ofOtherWriters);
+    if (loss.of(MergeSide::store)) said = "what Vesk held: " + listed(loss, MergeSide::store);
+    if (loss.of(MergeSide::earlierWriter))
+        said += (said.empty() ? "" : " and ") + std::string("what another program's earlier edit wrote: ") +
+                listed(loss, MergeSide::earlierWriter);
     return said;
+}
+
+// Why the edit's own values may go: the state it started from is not surely known.
+std::string uncertainty(const EditBase& base) {
+    if (!base.named) return ", naming no state it started from,";
+    if (base.ambiguous()) return ", written from a state other programs also wrote from,";
+    return "";
 }
 
 } // namespace
 
 OutsideEditIntake::OutsideEditIntake(const std::filesystem::path& file, const std::filesystem::path& target,
                                      CopiesAside& copies, RememberedStates& states, SaveSchedule& schedule,
-                                     Encode encode, MergeEdit merge)
-    : file_(file), target_(target), copies_(copies), states_(states), schedule_(schedule),
-      encode_(std::move(encode)), merge_(std::move(merge)) {}
+                                     const Clock& clock, Encode encode, Held held, Apply apply)
+    : file_(file), target_(target), copies_(copies), states_(states), schedule_(schedule), clock_(clock),
+      encode_(std::move(encode)), held_(std::move(held)), apply_(std::move(apply)) {}
 
 MergeOutcome OutsideEditIntake::take(FileWriter::Bytes bytes, const FileWriter::Bytes& preferred) {
     // The very bytes of a state it knows: nothing to merge.
     if (const FileWriter::Bytes earlier = states_.holding(*bytes)) {
-        const bool putBack = earlier != states_.newest();
-        if (putBack) earlierStatePutBack();
+        // Another program's own earlier write, written again (an editor's unchanged buffer), is no
+        // state put back, and is not said; either way the newer state goes back.
+        const bool older = earlier != states_.newest();
+        const bool putBack = older && states_.heldState(earlier);
+        if (putBack)
+            earlierStatePutBack();
+        else if (older)
+            schedule_.soon();
         return {MergeOutcome::Status::merged, putBack, false};
     }
+    const Date now = clock_.now();
+    const HeldLists store = held_();
+    std::optional<MergeDocument> edit = decodeMergeDocument(*bytes, now, store.tasks);
+    if (!edit) return {MergeOutcome::Status::undecodable};
+    ListsAndTasks& parts = edit->listsAndTasks;
+    if (edit->rest) sayValueRepairs(edit->rest->repairs, file_);
+    partRepeatedIDs(parts.lists ? &*parts.lists : nullptr, parts.tasks ? &*parts.tasks : nullptr, file_);
+    const EditBases bases{states_, decoded_, bytes, preferred};
+    EditBase base = findEditBase(parts, bases, now);
+    // A creation date the edit leaves out is no change of it.
+    if (base.document && base.document->listsAndTasks.tasks)
+        takeCreationDates(parts, *base.document->listsAndTasks.tasks);
+    MergedEdit result = mergeOutsideEdit(store, parts, base, now);
+    result.loss.keysGivenTwice = parts.keysGivenTwice;
+    // Nothing of anyone's goes without a trace: what the result lacks is kept first.
     std::string failure;
-    const MergeOutcome outcome =
-        merge_(*bytes, EditBases{states_, decoded_, bytes, preferred},
-               [&](const MergeLoss& loss) { return keepBefore(loss, *bytes, failure); });
-    switch (outcome.status) {
-    case MergeOutcome::Status::merged:
-        if (outcome.earlierState) earlierStatePutBack();
-        if (outcome.whole) {
-            // What its writer writes next may start from it: an editor writing twice, or the
-            // other Vesk.
-            if (outcome.foreign)
-                states_.rememberHeld({outcome.revision, outcome.revision}, std::move(bytes));
-            else
-                states_.rememberTakenIn(outcome.revision, std::move(bytes), outcome.earlierWrite);
-        }
-        if (outcome.needsSave) schedule_.soon();
-        break;
-    case MergeOutcome::Status::deferred:
+    if (!keepWhatGoes(result.loss, base, *bytes, failure)) {
         schedule_.failed(
             "another program's edit of it takes away what Vesk holds, and no copy of what it takes "
             "can be kept beside it (" +
             failure + ")");
-        break;
-    case MergeOutcome::Status::undecodable:
-        break;
+        return {MergeOutcome::Status::deferred};
     }
+    const MergeOutcome outcome =
+        apply_(OutsideEdit{std::move(*edit), std::move(base), std::move(result), now}, bases);
+    if (outcome.earlierState) earlierStatePutBack();
+    if (outcome.whole) {
+        // What its writer writes next may start from it: an editor writing twice, or the other Vesk.
+        if (outcome.foreign)
+            states_.rememberHeld({outcome.revision, outcome.revision}, std::move(bytes));
+        else
+            states_.rememberTakenIn(outcome.revision, std::move(bytes), outcome.earlierWrite);
+    }
+    if (outcome.needsSave) schedule_.soon();
     return outcome;
 }
 
-bool OutsideEditIntake::keepBefore(const MergeLoss& loss, const std::string& bytes, std::string& failure) {
+bool OutsideEditIntake::keepWhatGoes(const MergeLoss& loss, const EditBase& base, const std::string& bytes,
+                                     std::string& failure) {
     // The edit as it was, for the values its reading dropped; the copy of a broken file's kind.
     if (!loss.keysGivenTwice.empty()) {
         // The save that follows replaces the only bytes of them: never held back by the hourly bound.
@@ -88,17 +117,27 @@ bool OutsideEditIntake::keepBefore(const MergeLoss& loss, const std::string& byt
                     quotedKeys(loss.keysGivenTwice) +
                     " twice; the last of each is read, and the edit as it was " + keptSaid(kept));
     }
-    if (!loss.ofStore()) return true;
     // A copy holding what a merge takes away is on the disk before it goes, whatever the hourly
     // bound says; only a disk without room for it and the save makes it wait, the save first.
-    const CopiesAside::Kept kept = copies_.keep(target_, "before-merge", encode_(states_.held(), nullptr),
-                                                states_.newestSize(), CopyNeed::beforeLoss);
-    if (!kept && !kept.failure().waiting) {
-        failure = kept.reason();
-        return false;
-    }
-    sayOnStderr("another program's edit of " + file_.string() + describe(loss) + "; the document as it was " +
-                keptSaid(kept));
+    const auto keep = [&](bool needed, std::string_view kind, const std::string& document) {
+        if (!needed) return std::optional<CopiesAside::Kept>();
+        CopiesAside::Kept kept =
+            copies_.keep(target_, kind, document, states_.newestSize(), CopyNeed::beforeLoss);
+        if (!kept && !kept.failure().waiting) failure = kept.reason();
+        return std::optional(std::move(kept));
+    };
+    const auto store =
+        keep(loss.ofStore(), "before-merge", loss.ofStore() ? encode_(states_.held(), nullptr) : "");
+    if (!failure.empty()) return false;
+    const auto edit = keep(loss.of(MergeSide::edit), "edit", bytes);
+    if (!failure.empty()) return false;
+    const std::string edited = "another program's edit of " + file_.string() + uncertainty(base);
+    if (store)
+        sayOnStderr(edited + " takes away " + storeSaid(loss) + "; the document as it was " +
+                    keptSaid(*store));
+    if (edit)
+        sayOnStderr(edited + " is not taken where Vesk keeps its own: " + listed(loss, MergeSide::edit) +
+                    "; the edit as it was " + keptSaid(*edit));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runtime/Clock.hpp"
 #include "core/runtime/FileWriter.hpp"
 #include "core/store/CopiesAside.hpp"
 #include "core/store/EditBase.hpp"
@@ -39,32 +40,38 @@ struct MergeOutcome {
     FileWriter::Bytes earlierWrite{};
 };
 
-// What the store's merge takes away, kept beside the file before anything changes; false when no
-// copy can be kept.
-using KeepBefore = std::function<bool(const MergeLoss& loss)>;
+// Another program's edit as the store takes it in: decoded (`instant` the time of its reading),
+// with the state it started from and its lists and tasks merged into the store's.
+struct OutsideEdit {
+    MergeDocument edit;
+    EditBase base;
+    MergedEdit result;
+    Date instant{};
+};
 
-// The store's merge of another program's document, given its bytes and the states it may have
-// started from.
-using MergeEdit = std::function<MergeOutcome(const std::string& bytes, const EditBases& bases,
-                                             const KeepBefore& keepBefore)>;
-
-// Where other programs' edits of the data file come into the store. Whatever a merge takes away
-// of the store's (a task or list it held, a change it made or took in, what a guess may undo) is
-// kept beside the file first ("before-merge") and said on standard error, and so is an edit that
-// gives a key twice ("corrupt", byte for byte); an earlier state put back whole is said. A merge
-// that takes nothing of the store's says nothing. A whole edit is remembered: what its writer
-// writes next may start from it. Main thread only.
+// Where other programs' edits of the data file come into the store: each is read, merged with
+// the store's lists and tasks against the state it started from, and the result handed to the
+// store. Whatever the result lacks of what the store held (a task or list, a change it made or
+// took in) is kept beside the file first ("before-merge"), and so is what it lacks of what the
+// edit may have made, where the state it started from is a guess ("edit", its bytes); an edit
+// that gives a key twice is kept byte for byte ("corrupt"); each is said on standard error, and
+// so is an earlier state put back whole. A merge that takes nothing of anyone's says nothing. A
+// whole edit is remembered: what its writer writes next may start from it. Main thread only.
 class OutsideEditIntake {
   public:
     // The whole document as the store holds it now, under these names; where its revision went
     // to `place`, when given.
     using Encode = std::function<std::string(const DocumentNames& names, RevisionPlace* place)>;
+    // The store's lists and tasks as they are now.
+    using Held = std::function<HeldLists()>;
+    // The store takes the merged edit in; what that came to.
+    using Apply = std::function<MergeOutcome(OutsideEdit taken, const EditBases& bases)>;
 
     // `file` (as named in what is said) and `target` (the file beside which the copies go, which
-    // may change) outlive it, as do the copies, states and schedule.
+    // may change) outlive it, as do the copies, states, schedule and clock.
     OutsideEditIntake(const std::filesystem::path& file, const std::filesystem::path& target,
-                      CopiesAside& copies, RememberedStates& states, SaveSchedule& schedule, Encode encode,
-                      MergeEdit merge);
+                      CopiesAside& copies, RememberedStates& states, SaveSchedule& schedule,
+                      const Clock& clock, Encode encode, Held held, Apply apply);
 
     // Takes another program's document in, `preferred` (when known) the likeliest start of an
     // edit that names none; a save follows where the file lacks what the store holds.
@@ -74,9 +81,10 @@ class OutsideEditIntake {
     // A state Vesk wrote or took in before, put back whole: changes nothing, and the newer one is
     // written back.
     void earlierStatePutBack();
-    // Keeps what a merge of `bytes` takes away beside the file; false when no copy can be kept,
-    // and `failure` says why.
-    bool keepBefore(const MergeLoss& loss, const std::string& bytes, std::string& failure);
+    // Keeps what the result of merging `bytes` lacks beside the file, and says so; false when no
+    // copy can be kept, and `failure` says why.
+    bool keepWhatGoes(const MergeLoss& loss, const EditBase& base, const std::string& bytes,
+                      std::string& failure);
 
     const std::filesystem::path& file_;
     const std::filesystem::path& target_;
@@ -84,8 +92,10 @@ class OutsideEditIntake {
     RememberedStates& states_;
     DecodedStates decoded_;
     SaveSchedule& schedule_;
+    const Clock& clock_;
     Encode encode_;
-    MergeEdit merge_;
+    Held held_;
+    Apply apply_;
 };
 
 } // namespace vesk

@@ -1,55 +1,15 @@
 #include "core/store/OutsideEditMerge.hpp"
 
-#include "core/model/FieldVisit.hpp"
-#include "core/store/ItemsByID.hpp"
+#include "core/store/ItemPlaces.hpp"
 #include "core/store/ListAndTaskRepairs.hpp"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace vesk {
 
 namespace {
-
-// Where the edit changed a field against the base, its value; elsewhere the store's.
-template <class Item> void takeChanged(Item& ours, const Item& theirs, const Item& base) {
-    eachField(
-        ours,
-        [](const char*, auto& mine, const auto& edited, const auto& was) {
-            if (!sameValue(edited, was)) mine = edited;
-        },
-        theirs, base);
-    takeChangedMembers(ours.unknown, theirs.unknown, base.unknown);
-}
-
-// The edit's items in its order, merged three ways: one it holds and the base held takes its
-// changes over the store's item; one the store removed since the base stays removed unless the
-// edit changed it. Then the store's items created since the base; one the base held and the edit
-// lacks was removed by the other program.
-template <class Item>
-std::vector<Item> mergeThreeWays(const std::vector<Item>& ours, const std::vector<Item>& theirs,
-                                 const std::vector<Item>& base) {
-    const auto held = firstByID(ours);
-    const auto based = firstByID(base);
-    std::unordered_set<UUID> inEdit;
-    std::vector<Item> merged;
-    merged.reserve(theirs.size());
-    for (const Item& item : theirs) {
-        inEdit.insert(item.id);
-        const Item* mine = lookUp(held, item.id);
-        const Item* old = lookUp(based, item.id);
-        if (mine && old) {
-            Item result = *mine;
-            takeChanged(result, item, *old);
-            merged.push_back(std::move(result));
-        } else if (mine || !old || !(item == *old)) {
-            merged.push_back(item);
-        }
-    }
-    for (const Item& mine : ours)
-        if (!inEdit.contains(mine.id) && !based.contains(mine.id)) merged.push_back(mine);
-    return merged;
-}
 
 std::string nameOf(const TaskItem& task) {
     return "\"" + (task.title.empty() ? std::string("Untitled") : task.title) + "\"";
@@ -59,180 +19,230 @@ std::string nameOf(const TaskList& list) {
     return "the list \"" + list.name + "\"";
 }
 
-// One side of a merge's lists or tasks, and the other programs' documents from its base.
-template <class Item> struct Sides {
-    const std::vector<Item>& held;
-    const std::vector<Item>& merged;
-    const std::vector<Item>& base;
-    std::vector<const std::vector<Item>*> otherWriters;
+// A value of one side's that the result does not hold: that side's loss where that side made
+// it, which a state the edit may have started from tells by holding another value there.
+template <class Item> struct Candidate {
+    MergeSide side = MergeSide::store;
+    UUID id;
+    const Item* held = nullptr;       // the side's item; null where the side lacks it
+    const Item* named = nullptr;      // the item as a line names it
+    std::optional<ItemPlace> place{}; // none: the item as a whole
+
+    std::string what() const {
+        if (place) return place->name();
+        if (side == MergeSide::edit) return held ? "deleted in Vesk" : "removed";
+        return held ? "removed" : "brought back";
+    }
 };
 
-// The held items the merged ones lack, by name.
-template <class Item> std::vector<std::string> removedNames(const Sides<Item>& sides) {
-    const auto kept = firstByID(sides.merged);
-    std::vector<std::string> names;
-    std::unordered_set<UUID> seen;
-    for (const Item& item : sides.held)
-        if (!kept.contains(item.id) && seen.insert(item.id).second) names.push_back(nameOf(item));
-    return names;
-}
-
-// Whether another program's earlier document holds `value` of the item's field at `index` where
-// the base holds another: the store took that change in from it.
-template <class Item, class Value>
-bool fromOtherWriter(const Sides<Item>& sides, const Item* was, const UUID& id, std::size_t index,
-                     const Value& value) {
-    return std::any_of(
-        sides.otherWriters.begin(), sides.otherWriters.end(), [&](const std::vector<Item>* items) {
-            const auto found =
-                std::find_if(items->begin(), items->end(), [&](const Item& item) { return item.id == id; });
-            if (found == items->end()) return false;
-            bool holds = false;
-            std::size_t at = 0;
-            eachField(
-                *found,
-                [&](const char*, const auto& theirs, const auto& before) {
-                    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(theirs)>, Value>)
-                        if (at == index)
-                            holds = sameWritten(theirs, value) && !(was && sameWritten(before, value));
-                    ++at;
-                },
-                was ? *was : *found);
-            return holds;
-        });
-}
-
-// The store's changes since the base that the merged items do not hold: fields it changed that
-// have other values now, and items it removed that are back. One entry per item and origin,
-// naming it and the keys of the fields.
-template <class Item> void notePutBack(const Sides<Item>& sides, MergeLoss& loss) {
-    const auto mine = firstByID(sides.held);
-    const auto based = firstByID(sides.base);
-    std::unordered_set<UUID> seen;
-    for (const Item& item : sides.merged) {
-        if (!seen.insert(item.id).second) continue;
-        const Item* ours = lookUp(mine, item.id);
-        const Item* was = lookUp(based, item.id);
-        if (!ours) {
-            if (!was) continue;
-            const bool byOther =
-                std::any_of(sides.otherWriters.begin(), sides.otherWriters.end(), [&](const auto* items) {
-                    return std::none_of(items->begin(), items->end(),
-                                        [&](const Item& other) { return other.id == item.id; });
-                });
-            (byOther ? loss.ofOtherWriters : loss.ofVesk)
-                .push_back(nameOf(item) + (byOther ? " (removed)" : " (removed in Vesk)"));
-            continue;
-        }
-        std::string vesk;
-        std::string others;
-        std::size_t index = 0;
-        eachField(
-            item,
-            [&](const char* key, const auto& now, const auto& app, const auto& before) {
-                const std::size_t at = index++;
-                if (sameWritten(now, app) || (was && sameWritten(app, before))) return;
-                std::string& keys = fromOtherWriter(sides, was, item.id, at, app) ? others : vesk;
-                keys += (keys.empty() ? "" : ", ") + std::string(key);
-            },
-            *ours, was ? *was : *ours);
-        if (!vesk.empty()) loss.ofVesk.push_back(nameOf(*ours) + " (" + vesk + ")");
-        if (!others.empty()) loss.ofOtherWriters.push_back(nameOf(*ours) + " (" + others + ")");
-    }
-}
-
-// For an edit that named no state: what the merge changes, removes or adds of the store's.
-template <class Item> void noteGuessed(const Sides<Item>& sides, GuessedChanges& changes) {
-    const auto mine = firstByID(sides.held);
-    const auto based = firstByID(sides.base);
-    for (std::string& removed : removedNames(sides)) {
-        changes.names.push_back(std::move(removed) + " (removed)");
-        changes.atStake = true;
-    }
-    std::unordered_set<UUID> seen;
-    for (const Item& item : sides.merged) {
-        if (!seen.insert(item.id).second) continue;
-        const Item* ours = lookUp(mine, item.id);
-        if (!ours) {
-            changes.added.emplace_back(item.id, nameOf(item));
-            continue;
-        }
-        const Item* was = lookUp(based, item.id);
-        std::string keys;
-        std::uint32_t bit = 1;
-        std::uint32_t bits = 0;
-        eachField(
-            item,
-            [&](const char* key, const auto& now, const auto& app, const auto& before) {
-                const std::uint32_t field = bit;
-                bit <<= 1;
-                if (sameWritten(now, app)) return;
-                keys += (keys.empty() ? "" : ", ") + std::string(key);
-                bits |= field;
-                if (!was || !sameWritten(app, before)) changes.atStake = true;
-            },
-            *ours, was ? *was : *ours);
-        if (keys.empty()) continue;
-        changes.names.push_back(nameOf(*ours) + " (" + keys + ")");
-        (std::is_same_v<Item, TaskList> ? changes.listFields : changes.taskFields)[item.id] = bits;
-    }
-}
-
-template <class Item> void noteLoss(const Sides<Item>& sides, const EditBase& base, MergedEdit& merged) {
-    if (!base.named) return noteGuessed(sides, merged.guessed);
-    const std::size_t removed = removedNames(sides).size();
-    (std::is_same_v<Item, TaskItem> ? merged.loss.tasks : merged.loss.lists) = removed;
-    notePutBack(sides, merged.loss);
-}
-
+// Whether `state` holds, where the candidate is, another value than its side does.
 template <class Item>
-std::vector<const std::vector<Item>*> otherWriters(const EditBase& base,
-                                                   std::optional<std::vector<Item>> ListsAndTasks::*items) {
-    std::vector<const std::vector<Item>*> found;
-    for (const auto& document : base.otherWriters)
-        found.push_back(&*(document->listsAndTasks.*items));
-    return found;
+bool heldOtherwise(const Candidate<Item>& candidate, const std::unordered_map<UUID, const Item*>& state) {
+    const Item* there = lookUp(state, candidate.id);
+    if (!there) return false;
+    if (!candidate.held) return true;
+    return candidate.place ? !agreeAt(*candidate.held, *there, *candidate.place)
+                           : !writtenAlike(*candidate.held, *there);
+}
+
+// What of the lists, or of the tasks, each side made that the result does not hold: against the
+// base, and where it is a guess, against the other states the edit may have started from.
+template <class Item> class Losses {
+  public:
+    using Part = std::optional<std::vector<Item>> ListsAndTasks::*;
+
+    Losses(const std::vector<Item>& base, const EditBase& editBase, Part part, MergeLoss& loss)
+        : based_(firstByID(base)), guessed_(!editBase.named), loss_(loss) {
+        for (const auto& writer : editBase.otherWriters)
+            otherWriters_.push_back(firstByID(*(writer->listsAndTasks.*part)));
+    }
+
+    // Whether a value of a side's that the base holds too may be that side's making.
+    bool guessed() const { return guessed_; }
+    bool pending() const { return !pending_.empty(); }
+
+    // The side's loss where the base, or another state the edit may have started from, holds
+    // another value.
+    void consider(Candidate<Item> candidate) {
+        if (heldOtherwise(candidate, based_))
+            lose(candidate);
+        else if (guessed_)
+            pending_.push_back(std::move(candidate));
+    }
+
+    void lose(const Candidate<Item>& candidate) {
+        const MergeSide side = fromEarlierWriter(candidate) ? MergeSide::earlierWriter : candidate.side;
+        auto& entries = entries_[static_cast<std::size_t>(side)];
+        const auto [entry, added] = entries.try_emplace(candidate.id, loss_.dropped.size());
+        if (added) loss_.dropped.push_back({side, nameOf(*candidate.named), {}});
+        std::vector<std::string>& what = loss_.dropped[entry->second].what;
+        std::string said = candidate.what();
+        if (std::find(what.begin(), what.end(), said) == what.end()) what.push_back(std::move(said));
+    }
+
+    // Another state the edit may have started from: what it holds otherwise is lost.
+    void settle(const std::optional<std::vector<Item>>& state) {
+        if (!state || pending_.empty()) return;
+        const auto items = firstByID(*state);
+        std::erase_if(pending_, [&](const Candidate<Item>& candidate) {
+            if (!heldOtherwise(candidate, items)) return false;
+            lose(candidate);
+            return true;
+        });
+    }
+
+  private:
+    // Whether the store's value came from another program's earlier edit from the same state.
+    bool fromEarlierWriter(const Candidate<Item>& candidate) const {
+        if (candidate.side != MergeSide::store || (candidate.held && !candidate.place)) return false;
+        return std::any_of(otherWriters_.begin(), otherWriters_.end(), [&](const auto& writer) {
+            const Item* written = lookUp(writer, candidate.id);
+            if (!candidate.held) return !written;
+            return written && agreeAt(*written, *candidate.held, *candidate.place);
+        });
+    }
+
+    std::unordered_map<UUID, const Item*> based_;
+    std::vector<std::unordered_map<UUID, const Item*>> otherWriters_;
+    bool guessed_;
+    MergeLoss& loss_;
+    std::vector<Candidate<Item>> pending_;
+    std::array<std::unordered_map<UUID, std::size_t>, 3> entries_; // by side: the entry of an item
+};
+
+// One item all three hold: where the edit changed a value since the base, the edit's; elsewhere
+// the store's.
+template <class Item>
+Item mergeItem(const Item& store, const Item& edit, const Item& base, Losses<Item>& losses) {
+    const auto ofEdit = [&](ItemPlace place) {
+        losses.consider({MergeSide::edit, edit.id, &edit, &edit, std::move(place)});
+    };
+    const auto ofStore = [&](ItemPlace place) {
+        losses.consider({MergeSide::store, store.id, &store, &store, std::move(place)});
+    };
+    if (writtenAlike(edit, base)) {
+        if (losses.guessed()) eachDifference(store, edit, ofEdit);
+        return store;
+    }
+    if (writtenAlike(store, base)) {
+        if (losses.guessed()) eachDifference(store, edit, ofStore);
+        return edit;
+    }
+    Item result = store;
+    std::size_t index = 0;
+    eachField(
+        result,
+        [&](const char* key, auto& value, const auto& edited, const auto& was) {
+            const ItemPlace place{index++, key};
+            if (agrees(key, edited, was)) {
+                if (losses.guessed() && !agrees(key, value, edited)) ofEdit(place);
+                return;
+            }
+            if (!agrees(key, value, edited)) ofStore(place);
+            value = edited;
+        },
+        edit, base);
+    // A completion that earned its cubes on either side earns none again.
+    if constexpr (std::is_same_v<Item, TaskItem>)
+        if (edit.rewarded.value_or(false)) result.rewarded = true;
+    std::vector<MemberDifference> apart;
+    mergeMembers(result.unknown, edit.unknown, base.unknown, apart);
+    for (MemberDifference& difference : apart) {
+        ItemPlace place{ItemPlace::noField, nullptr, std::move(difference.path)};
+        if (difference.taken == MemberTaken::edit)
+            ofStore(std::move(place));
+        else if (losses.guessed())
+            ofEdit(std::move(place));
+    }
+    return result;
+}
+
+// The edit's items in its order, merged with the store's; one the store removed since the base
+// stays removed unless the edit changed it. Then the store's items created since the base; one
+// the base held and the edit lacks was removed by the other program.
+template <class Item>
+std::vector<Item> mergeItems(const std::vector<Item>& storeItems, const std::vector<Item>& editItems,
+                             const std::vector<Item>& baseItems, Losses<Item>& losses) {
+    const auto inStore = firstByID(storeItems);
+    const auto inBase = firstByID(baseItems);
+    std::unordered_set<UUID> inEdit;
+    std::vector<Item> result;
+    result.reserve(editItems.size());
+    for (const Item& edit : editItems) {
+        inEdit.insert(edit.id);
+        const Item* store = lookUp(inStore, edit.id);
+        const Item* base = lookUp(inBase, edit.id);
+        if (store && base) {
+            result.push_back(mergeItem(*store, edit, *base, losses));
+        } else if (store) {
+            // Made on both sides since the base, or a guessed base lacks it: the edit's.
+            eachDifference(*store, edit, [&](ItemPlace place) {
+                losses.lose({MergeSide::store, store->id, store, store, std::move(place)});
+            });
+            result.push_back(edit);
+        } else if (!base || !writtenAlike(edit, *base)) {
+            losses.consider({MergeSide::store, edit.id, nullptr, &edit});
+            result.push_back(edit);
+        } else {
+            losses.consider({MergeSide::edit, edit.id, &edit, &edit});
+        }
+    }
+    for (const Item& store : storeItems) {
+        if (inEdit.contains(store.id)) continue;
+        if (inBase.contains(store.id)) {
+            losses.lose({MergeSide::store, store.id, &store, &store});
+            continue;
+        }
+        if (losses.guessed()) losses.consider({MergeSide::edit, store.id, nullptr, &store});
+        result.push_back(store);
+    }
+    return result;
 }
 
 } // namespace
 
-MergedEdit mergeOutsideEdit(const std::vector<TaskList>& heldLists, const std::vector<TaskItem>& heldTasks,
-                            const ListsAndTasks& edit, const EditBase& base) {
+MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, const EditBase& base,
+                            Date now) {
     static const std::vector<TaskList> noLists;
     static const std::vector<TaskItem> noTasks;
-    const ListsAndTasks* was = base.document ? &base.document->listsAndTasks : nullptr;
-    const std::vector<TaskList>& baseLists = was ? *was->lists : noLists;
-    const std::vector<TaskItem>& baseTasks = was ? *was->tasks : noTasks;
+    const ListsAndTasks* based = base.document ? &base.document->listsAndTasks : nullptr;
+    const std::vector<TaskList>& baseLists = based ? *based->lists : noLists;
+    const std::vector<TaskItem>& baseTasks = based ? *based->tasks : noTasks;
 
     MergedEdit merged;
+    Losses<TaskList> listLosses(baseLists, base, &ListsAndTasks::lists, merged.loss);
+    Losses<TaskItem> taskLosses(baseTasks, base, &ListsAndTasks::tasks, merged.loss);
     // An empty "lists" leaves the lists alone, as a missing one does.
-    if (edit.lists && !edit.lists->empty()) {
-        merged.lists = mergeThreeWays(heldLists, *edit.lists, baseLists);
-        noteLoss(
-            Sides<TaskList>{heldLists, *merged.lists, baseLists, otherWriters(base, &ListsAndTasks::lists)},
-            base, merged);
-    }
-    const std::vector<TaskList>& lists = merged.lists ? *merged.lists : heldLists;
+    if (edit.lists && !edit.lists->empty())
+        merged.lists = mergeItems(store.lists, *edit.lists, baseLists, listLosses);
+    const std::vector<TaskList>& lists = merged.lists ? *merged.lists : store.lists;
     if (edit.tasks) {
-        merged.tasks = mergeThreeWays(heldTasks, *edit.tasks, baseTasks);
+        merged.tasks = mergeItems(store.tasks, *edit.tasks, baseTasks, taskLosses);
         merged.placed = placeLostTasks(*merged.tasks, lists);
-        noteLoss(
-            Sides<TaskItem>{heldTasks, *merged.tasks, baseTasks, otherWriters(base, &ListsAndTasks::tasks)},
-            base, merged);
     } else if (merged.lists) {
         // New lists and the store's tasks: none may point at a list that is gone, or it would
         // vanish from every view.
-        merged.tasks = heldTasks;
+        merged.tasks = store.tasks;
         merged.placed = placeLostTasks(*merged.tasks, lists);
     }
+    // A guessed base may be wrong: any state remembered that holds another value where a side's
+    // value went may be the one the edit started from, and that value the side's own.
+    const auto settle = [&](const ListsAndTasks& state) {
+        listLosses.settle(state.lists);
+        taskLosses.settle(state.tasks);
+        return listLosses.pending() || taskLosses.pending();
+    };
+    const auto compared = [&](const FileWriter::Bytes& state) {
+        return std::any_of(base.compared.begin(), base.compared.end(),
+                           [&](const auto& known) { return known.first == state; });
+    };
+    bool pending = listLosses.pending() || taskLosses.pending();
+    for (auto known = base.compared.begin(); pending && known != base.compared.end(); ++known)
+        pending = settle(known->second->listsAndTasks);
+    for (auto state = base.history.begin(); pending && state != base.history.end(); ++state)
+        if (!compared(*state))
+            if (const auto parts = decodeListsAndTasks(**state, now)) pending = settle(*parts);
     return merged;
-}
-
-void takeChangedMembers(UnknownMembers& ours, const UnknownMembers& theirs, const UnknownMembers& base) {
-    for (const auto& [key, value] : theirs)
-        if (const auto was = base.find(key); was == base.end() || was->second != value) ours[key] = value;
-    for (const auto& [key, value] : base)
-        if (!theirs.contains(key)) ours.erase(key);
 }
 
 } // namespace vesk

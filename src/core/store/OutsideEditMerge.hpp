@@ -3,6 +3,7 @@
 #include "core/model/DocumentCoding.hpp"
 #include "core/model/TaskModels.hpp"
 #include "core/store/EditBase.hpp"
+#include "core/time/Date.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -11,51 +12,60 @@
 
 namespace vesk {
 
-// What of the store's a merge takes away, one entry for each task or list ("\"Buy milk\"
-// (completedAt)"). A change the store took in from another program is held like one of its own.
+// Whose values a merge weighs against each other: the store's own, those another program's
+// earlier edit from the same state brought into the store, and the edit's.
+enum class MergeSide { store, earlierWriter, edit };
+
+// What the result of a merge does not hold of what each side made, by task and list: "\"Milk\""
+// with the keys of its fields and members ("title", "sync.at"), or "removed" (the item the side
+// held is gone), "brought back" (the item the side removed is back) or "deleted in Vesk" (the
+// edit's item stays deleted).
 struct MergeLoss {
-    // Tasks and lists the store held that the merged ones lack.
-    std::size_t tasks = 0;
-    std::size_t lists = 0;
-    // The store's changes since the edit's state that the merged items do not hold: values it
-    // changed, items it removed that are back. Those that came from other programs' earlier
-    // edits from the same state apart.
-    std::vector<std::string> ofVesk{};
-    std::vector<std::string> ofOtherWriters{};
-    // An edit that named no state, whose merge may undo what the store held: every task and list
-    // it changes, removes or brings back, as the guess may be wrong about any of them.
-    std::vector<std::string> guessed{};
+    struct Dropped {
+        MergeSide side = MergeSide::store;
+        std::string item;
+        std::vector<std::string> what;
+
+        bool operator==(const Dropped&) const = default;
+    };
+    std::vector<Dropped> dropped;
     // Keys the edit gives twice in one object, whose earlier values reading it dropped.
     std::vector<std::string> keysGivenTwice{};
 
-    // Whether it takes away anything the store held.
-    bool ofStore() const {
-        return tasks > 0 || lists > 0 || !ofVesk.empty() || !ofOtherWriters.empty() || !guessed.empty();
+    bool of(MergeSide side) const {
+        for (const Dropped& entry : dropped)
+            if (entry.side == side) return true;
+        return false;
     }
-    bool any() const { return ofStore() || !keysGivenTwice.empty(); }
+    // What the store's document holds: its own values and those it took in.
+    bool ofStore() const { return of(MergeSide::store) || of(MergeSide::earlierWriter); }
+    bool any() const { return !dropped.empty() || !keysGivenTwice.empty(); }
 };
 
-// The store's lists and tasks with an outside edit merged in: what the edit changed since its
-// state is taken, what the store changed since stays; nothing when the edit leaves them alone.
+// The store's lists and tasks, as a merge reads them.
+struct HeldLists {
+    const std::vector<TaskList>& lists;
+    const std::vector<TaskItem>& tasks;
+};
+
+// The result of merging an outside edit's lists and tasks into the store's: nothing where the
+// edit leaves them alone.
 struct MergedEdit {
     std::optional<std::vector<TaskList>> lists;
     std::optional<std::vector<TaskItem>> tasks;
     std::size_t placed = 0; // tasks the edit left in no view, put back in a list
-    // Against a state the edit named.
     MergeLoss loss;
-    // Against a guessed one: what may undo what the store held (guessedLoss tells).
-    GuessedChanges guessed;
 };
 
-// The merge of another program's lists and tasks, three ways: the store's, the edit's and those
-// of the state it started from (`base`). Per list, task and field; an item the store removed since
-// the base stays removed unless the edit changed it; items the store created since stay; tasks
-// the edit left in no view, or without an order, are placed as at start-up.
-MergedEdit mergeOutsideEdit(const std::vector<TaskList>& heldLists, const std::vector<TaskItem>& heldTasks,
-                            const ListsAndTasks& edit, const EditBase& base);
-
-// The members this program does not know, of one object: each the edit added, changed or removed
-// against the base is taken, the others stay.
-void takeChangedMembers(UnknownMembers& ours, const UnknownMembers& theirs, const UnknownMembers& base);
+// The merge of another program's lists and tasks, one comparison of base, store and edit over
+// every list and task and every member at any depth: where the edit changed a value since the
+// base, its value; elsewhere the store's; where both changed one object of members, key by key.
+// An item the store removed since the base stays removed unless the edit changed it; items the
+// store created since stay; tasks the edit left in no view, or without an order, are placed as
+// at start-up. What each side made that the result does not hold is its loss; where the base is
+// a guess (`now` reads the states it may have been instead) or ambiguous, so is each value of
+// the edit's it may have made.
+MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, const EditBase& base,
+                            Date now);
 
 } // namespace vesk

@@ -150,7 +150,8 @@ void RememberedStates::lookInFolder() const {
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::deque<State> earlier;
-    for (auto& [number, state] : found) {
+    for (auto& numbered : found) {
+        State& state = numbered.second;
         // The file read at start-up, as an earlier run wrote it, is that run's state.
         const auto same = std::find_if(states_.begin(), states_.end(), [&](const State& now) {
             return now.held && state.held && now.file.empty() && !now.revision.empty() &&
@@ -222,6 +223,11 @@ bool RememberedStates::newestHeldIs(const std::string& bytes) const {
     if (states_.empty() || !states_.back().held || states_.back().size != bytes.size()) return false;
     const FileWriter::Bytes& newest = bytesOf(states_.back());
     return newest && *newest == bytes;
+}
+
+bool RememberedStates::heldState(const FileWriter::Bytes& state) const {
+    return std::any_of(states_.begin(), states_.end(),
+                       [&](const State& known) { return known.held && known.bytes == state; });
 }
 
 std::vector<FileWriter::Bytes> RememberedStates::recent() const {

@@ -60,6 +60,8 @@ class RememberedStates {
     bool everHeld(std::string_view revision) const;
     // A state with exactly these bytes; null when none is.
     FileWriter::Bytes holding(const std::string& bytes) const;
+    // Whether a state found here is one the store held, not another program's document.
+    bool heldState(const FileWriter::Bytes& state) const;
     // The last few states, the older first: what an edit that names none of them may have
     // started from, the older first so that a change the app made is never read as the edit's
     // where the edit fits both.

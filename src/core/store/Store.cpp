@@ -24,8 +24,9 @@ Store::Store(std::filesystem::path path, StoreEnvironment environment, std::opti
                                                       names.mergedFrom},
                                         place);
               },
-              [this](const std::string& bytes, const EditBases& bases, const KeepBefore& keepBefore) {
-                  return takeOutsideEdit(bytes, bases, keepBefore);
+              [this] { return HeldLists{lists.get(), tasks.get()}; },
+              [this](OutsideEdit taken, const EditBases& bases) {
+                  return takeOutsideEdit(std::move(taken), bases);
               },
               [this](Snapshot file) { takeUp(std::move(file)); }})) {
     load(std::move(ahead));

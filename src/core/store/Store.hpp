@@ -160,15 +160,14 @@ class Store {
     void adopt(Snapshot data);
     void adoptCurrentTreeIntoGarden();
     void repairSelectedList();
-    // Another program's document, merged into the store (DataFile::Content::merge).
-    MergeOutcome takeOutsideEdit(const std::string& bytes, const EditBases& bases,
-                                 const KeepBefore& keepBefore);
+    // Another program's edit, merged with the store's lists and tasks (DataFile::Content::apply).
+    MergeOutcome takeOutsideEdit(OutsideEdit taken, const EditBases& bases);
     // The tasks of a merge, as if the program had made them: what they create and complete grows
     // the bonsai, and completing a task completes its open subtasks at `instant`.
     void takeTasks(std::vector<TaskItem> merged, Date instant);
     // The members this program does not know, in the parts of the document a merge otherwise
     // leaves alone: those another program added, changed or removed against `base`.
-    void takeUnknownMembers(const Snapshot& theirs, const std::optional<Snapshot>& base);
+    void takeUnknownMembers(const Snapshot& edit, const std::optional<Snapshot>& base);
     // The document of a file that could not be read at start-up (DataFile::Content::takeUp).
     void takeUp(Snapshot file);
     // Removes the tasks with these ids; a timer attached to one of them goes on unattached.

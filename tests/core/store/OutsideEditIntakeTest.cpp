@@ -16,8 +16,20 @@ FileWriter::Bytes bytes(std::string text) {
     return std::make_shared<const std::string>(std::move(text));
 }
 
-// The store's merge stood in for: it takes away `loss` (keeping the document first) and comes
-// to `outcome`.
+const UUID list = *UUID::parse("11111111-1111-4111-8111-111111111111");
+// Revisions as Vesk writes them.
+const std::string r0(32, 'a'), r1(32, 'b'), r2(32, 'c'), other(32, 'd');
+
+TaskItem task(int n, std::string title) {
+    return TaskItem{.id = *UUID::parse("00000000-0000-4000-8000-00000000000" + std::to_string(n)),
+                    .listID = list,
+                    .title = std::move(title),
+                    .createdAt = test::VirtualClock::defaultStart(),
+                    .order = static_cast<double>(n)};
+}
+
+// The store's lists and tasks, a state it wrote (r1, tasks "a" and "b"), and the store's
+// taking in stood in for: it comes to `outcome`.
 class OutsideEditIntakeTest : public ::testing::Test {
   protected:
     inline static const std::filesystem::path path = "/home/user/data.json";
@@ -28,29 +40,35 @@ class OutsideEditIntakeTest : public ::testing::Test {
     CopiesAside copies{files, clock};
     RememberedStates states;
     int saves = 0;
+    int taken = 0;
     SaveSchedule schedule{queue, path, [this] { ++saves; }};
-    std::optional<MergeLoss> loss;
+    std::vector<TaskList> lists{{list, "Inbox"}};
+    std::vector<TaskItem> tasks{task(1, "a"), task(2, "b")};
     MergeOutcome outcome{.status = MergeOutcome::Status::merged, .needsSave = false};
-    OutsideEditIntake intake{path,
-                             path,
-                             copies,
-                             states,
-                             schedule,
-                             [](const DocumentNames& names, RevisionPlace*) {
-                                 return "document " +
-                                        (names.revision.empty() ? std::string("-") : names.revision) + " " +
-                                        (names.mergedFrom.empty() ? std::string("-") : names.mergedFrom);
-                             },
-                             [this](const std::string&, const EditBases&, const KeepBefore& keepBefore) {
-                                 if (loss && !keepBefore(*loss))
-                                     return MergeOutcome{MergeOutcome::Status::deferred};
-                                 return outcome;
-                             }};
+    OutsideEditIntake intake{
+        path,
+        path,
+        copies,
+        states,
+        schedule,
+        clock,
+        [](const DocumentNames& names, RevisionPlace*) { return "document " + names.revision; },
+        [this] {
+            return HeldLists{lists, tasks};
+        },
+        [this](OutsideEdit, const EditBases&) {
+            ++taken;
+            return outcome;
+        }};
 
     OutsideEditIntakeTest() {
         files.createDirectories(path.parent_path());
-        states.rememberHeld({"r1", "theirs"}, bytes("first"));
-        states.rememberHeld({"r2", "theirs"}, bytes("second"));
+        states.rememberHeld({r0, ""}, bytes("first"));
+        states.rememberHeld({r1, ""}, bytes(written(tasks, r1)));
+    }
+    std::string written(std::vector<TaskItem> items, std::string revision = "") const {
+        return encodeSnapshot(
+            Snapshot{.lists = lists, .tasks = std::move(items), .revision = std::move(revision)});
     }
     std::vector<std::string> copiesHeld() const {
         std::vector<std::string> held;
@@ -60,52 +78,48 @@ class OutsideEditIntakeTest : public ::testing::Test {
     }
 };
 
-TEST_F(OutsideEditIntakeTest, WhatAMergeTakesAwayIsKeptBesideTheFileFirstAndSaid) {
+TEST_F(OutsideEditIntakeTest, WhatTheResultLacksIsKeptBesideTheFileFirstAndSaid) {
+    // The store renamed "a" since r1; the edit renamed it too and removed "b".
+    tasks[0].title = "a in Vesk";
     CaptureStderr();
-    loss = MergeLoss{.tasks = 2, .lists = 1};
-    intake.take(bytes("edit"));
-    loss = MergeLoss{.tasks = 1, .ofVesk = {"\"Milk\" (title)"}, .ofOtherWriters = {"\"Eggs\" (notes)"}};
-    intake.take(bytes("edit"));
-    loss = MergeLoss{.guessed = {"\"Milk\" (title)", "\"Bread\" (brought back)"}};
-    intake.take(bytes("edit"));
-    // The edit itself, for the values a key given twice dropped; nothing of the store's goes.
-    loss = MergeLoss{.keysGivenTwice = {"tasks", "title"}};
-    intake.take(bytes("edit with keys twice"));
-    const std::string copy = path.string() + ".before-merge-1773057600";
+    intake.take(bytes(written({task(1, "a by them")}, r1)));
+    // Without a revision, guessed to be r1: its "b" renamed stays the store's, and Vesk's "c"
+    // stays though the edit lacks it, where the store's own state held it.
+    tasks = {task(1, "a"), task(2, "b in Vesk"), task(3, "c")};
+    states.rememberHeld({r2, ""}, bytes(written(tasks, r2)));
+    const std::string edit = written({task(1, "a"), task(2, "b")});
+    intake.take(bytes(edit));
+    // Keys given twice: the edit byte for byte; nothing of anyone's goes.
+    tasks = {task(1, "a"), task(2, "b")};
+    std::string twice = written(tasks, r1);
+    twice.insert(twice.find("\"title\""), "\"title\": \"x\", ");
+    intake.take(bytes(twice));
     EXPECT_EQ(
         GetCapturedStderr(),
-        "vesk: another program's edit of /home/user/data.json removed 2 tasks and 1 list that Vesk held; "
-        "the document as it was is kept as " +
-            copy +
-            "\n"
-            "vesk: another program's edit of /home/user/data.json removed 1 task and 0 lists that Vesk held "
-            "and put back what Vesk changed in \"Milk\" (title) and what another program's earlier edit "
-            "changed in \"Eggs\" (notes); the document as it was is kept as " +
-            copy +
-            "\n"
-            "vesk: another program's edit of /home/user/data.json, naming no state it started from, "
-            "changed what Vesk held: \"Milk\" (title), \"Bread\" (brought back); the document as it was "
-            "is kept as " +
-            copy +
-            "\n"
-            "vesk: another program's edit of /home/user/data.json gives \"tasks\", \"title\" twice; the last "
-            "of each is read, and the edit as it was is kept as /home/user/data.json.corrupt-1773057600\n");
-    // The document as the store held it, under its names, and the edit byte for byte.
-    EXPECT_EQ(copiesHeld(), std::vector<std::string>({"document r2 theirs", "edit with keys twice"}));
-    EXPECT_EQ(saves, 0);
+        "vesk: another program's edit of /home/user/data.json takes away what Vesk held: \"a in Vesk\" "
+        "(title), "
+        "\"b\" (removed); the document as it was is kept as /home/user/data.json.before-merge-1773057600\n"
+        "vesk: another program's edit of /home/user/data.json, naming no state it started from, is not taken "
+        "where Vesk keeps its own: \"b\" (title), \"c\" (removed); the edit as it was is kept as "
+        "/home/user/data.json.edit-1773057600\n"
+        "vesk: another program's edit of /home/user/data.json gives \"title\" twice; the last of each is "
+        "read, "
+        "and the edit as it was is kept as /home/user/data.json.corrupt-1773057600\n");
+    EXPECT_EQ(copiesHeld(), std::vector<std::string>({"document " + r1, twice, edit}));
+    EXPECT_EQ(taken, 3);
 }
 
 TEST_F(OutsideEditIntakeTest, MergeThatCannotKeepWhatItTakesFirstWaitsAsAFailedSave) {
     files.failAllWrites = true;
-    loss = MergeLoss{.tasks = 1};
     CaptureStderr();
-    EXPECT_EQ(intake.take(bytes("edit")).status, MergeOutcome::Status::deferred);
+    EXPECT_EQ(intake.take(bytes(written({task(1, "a")}, r1))).status, MergeOutcome::Status::deferred);
     EXPECT_EQ(
         GetCapturedStderr(),
         "vesk: cannot save /home/user/data.json: another program's edit of it takes away what Vesk holds, "
         "and no copy of what it takes can be kept beside it (No space left on device); trying again\n");
     EXPECT_TRUE(schedule.failing());
     EXPECT_TRUE(copiesHeld().empty());
+    EXPECT_EQ(taken, 0);
 }
 
 TEST_F(OutsideEditIntakeTest, EarlierStatesPutBackAreSaidAndWholeEditsRemembered) {
@@ -117,26 +131,28 @@ TEST_F(OutsideEditIntakeTest, EarlierStatesPutBackAreSaidAndWholeEditsRemembered
     // Byte for byte, or as its lists and tasks; the newest state written back is no news.
     intake.take(bytes("first"));
     outcome.earlierState = true;
-    intake.take(bytes("edit"));
+    intake.take(bytes(written(tasks, r0)));
     outcome.earlierState = false;
-    intake.take(bytes("second"));
+    intake.take(states.newest());
     EXPECT_EQ(GetCapturedStderr(), earlier + earlier);
     EXPECT_TRUE(schedule.unsaved());
 
-    // An edit that takes nothing of the store's is said nowhere; a whole one is what the next may
-    // start from.
+    // An edit that takes nothing of anyone's is said nowhere; a whole one is what the next may
+    // start from, and written again byte for byte it is no state put back.
     CaptureStderr();
-    outcome = {.status = MergeOutcome::Status::merged, .revision = "r2", .whole = true};
-    intake.take(bytes("editor's first write"));
+    outcome = {.status = MergeOutcome::Status::merged, .revision = r1, .whole = true};
+    const std::string editorWrite = written({task(1, "a"), task(2, "b by the editor")}, r1);
+    intake.take(bytes(editorWrite));
+    EXPECT_EQ(*states.named(r1).back().bytes, editorWrite);
+    EXPECT_FALSE(states.named(r1).back().held);
+    states.rememberHeld({r2, ""}, bytes("newer"));
+    intake.take(bytes(editorWrite));
     EXPECT_EQ(GetCapturedStderr(), "");
-    EXPECT_EQ(*states.named("r2").back().bytes, "editor's first write");
-    EXPECT_FALSE(states.named("r2").back().held);
-    EXPECT_EQ(states.held(), (DocumentNames{"r2", "theirs"}));
     // Another Vesk's state: the store's saves name it from now on.
-    outcome = {.status = MergeOutcome::Status::merged, .revision = "other", .foreign = true, .whole = true};
-    intake.take(bytes("other Vesk's"));
-    EXPECT_EQ(states.held(), (DocumentNames{"other", "other"}));
-    EXPECT_EQ(states.holding("other Vesk's"), states.newest());
+    outcome = {.status = MergeOutcome::Status::merged, .revision = other, .foreign = true, .whole = true};
+    intake.take(bytes(written(tasks, other)));
+    EXPECT_EQ(states.held(), (DocumentNames{other, other}));
+    EXPECT_EQ(states.holding(written(tasks, other)), states.newest());
 }
 
 } // namespace

@@ -440,7 +440,7 @@ TEST_F(StoreMergeTest, AppChangeTheEditPutsBackIsKeptAsideAndNamed) {
     edit(doc);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(find("renamed there")->starred, true);
-    EXPECT_NE(log.find("put back what Vesk changed in \"renamed here\" (title)"), std::string::npos) << log;
+    EXPECT_NE(log.find("takes away what Vesk held: \"renamed here\" (title)"), std::string::npos) << log;
     const auto kept = files.filesIn(path.parent_path());
     EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](const auto& file) {
         return file != path && files.contents(file) == before;
