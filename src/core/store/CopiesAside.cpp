@@ -14,7 +14,6 @@ namespace {
 
 // Copies made in one second before giving up: far more than one second brings.
 constexpr int maxCopiesPerSecond = 20;
-constexpr std::int64_t hourSeconds = 3600;
 // What a file takes on the disk: whole blocks of the common size.
 constexpr std::uint64_t blockBytes = 4096;
 // Every kind of copy there is, the only names that are ever removed.
@@ -112,16 +111,8 @@ CopiesAside::Kept CopiesAside::underFreeName(const std::filesystem::path& dataFi
     return failure;
 }
 
-std::optional<std::string> CopiesAside::heldBack(const std::filesystem::path& dataFile, std::string_view kind,
-                                                 std::uint64_t bytes, std::uint64_t saveBytes,
-                                                 HourlyBound hourly) {
-    const std::vector<FoundCopy> copies = copiesOf(files_, dataFile);
-    const std::int64_t now = secondsOf(clock_.now());
-    const auto recent = std::count_if(copies.begin(), copies.end(), [&](const FoundCopy& copy) {
-        return copy.name.kind == kind && copy.name.seconds > now - hourSeconds && copy.name.seconds <= now;
-    });
-    if (hourly == HourlyBound::holds && recent >= copiesPerHour)
-        return std::to_string(recent) + " were kept in the last hour already";
+std::optional<std::string> CopiesAside::heldBack(const std::filesystem::path& dataFile, std::uint64_t bytes,
+                                                 std::uint64_t saveBytes) {
     const auto free = files_.freeBytes(folderOf(dataFile));
     if (free && *free <= onDisk(bytes) + onDisk(saveBytes))
         return "the disk has no room for it as well as for the save, which goes first";
@@ -139,16 +130,15 @@ CopiesAside::Kept CopiesAside::write(const std::filesystem::path& dataFile, std:
 }
 
 CopiesAside::Kept CopiesAside::keep(const std::filesystem::path& dataFile, std::string_view kind,
-                                    const std::string& bytes, std::uint64_t saveBytes, CopyNeed need) {
-    const auto hourly = need == CopyNeed::beforeLoss ? HourlyBound::lifted : HourlyBound::holds;
+                                    const std::string& bytes, std::uint64_t saveBytes) {
     const auto waiting = waiting_.find(kind);
-    if (waiting != waiting_.end() && waiting->second.bytes != bytes) {
+    if (waiting != waiting_.end() && waiting->second != bytes) {
         // What waits is in no other file: it goes to the disk first, or this one cannot be kept.
         keepWaiting(dataFile, saveBytes);
         if (waiting_.contains(kind)) return NotKept{{"another of its kind waits to be kept"}, false};
     }
-    if (auto why = heldBack(dataFile, kind, bytes.size(), saveBytes, hourly)) {
-        waiting_.insert_or_assign(std::string(kind), Waiting{bytes, need});
+    if (auto why = heldBack(dataFile, bytes.size(), saveBytes)) {
+        waiting_.insert_or_assign(std::string(kind), bytes);
         return NotKept{{std::move(*why)}, true};
     }
     return write(dataFile, kind, bytes);
@@ -164,11 +154,8 @@ void CopiesAside::keepWaiting(const std::filesystem::path& dataFile, std::uint64
                               WaitingPass pass) {
     const bool quit = pass == WaitingPass::atQuit;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        const auto& [kind, waiting] = *it;
-        const std::string& bytes = waiting.bytes;
-        const bool lifted = quit || waiting.need == CopyNeed::beforeLoss;
-        const auto why = heldBack(dataFile, kind, bytes.size(), saveBytes,
-                                  lifted ? HourlyBound::lifted : HourlyBound::holds);
+        const auto& [kind, bytes] = *it;
+        const auto why = heldBack(dataFile, bytes.size(), saveBytes);
         const Kept kept = why ? Kept(NotKept{}) : write(dataFile, kind, bytes);
         if (kept)
             sayOnStderr("the " + kind + " copy of " + dataFile.string() + " that waited is kept as " +

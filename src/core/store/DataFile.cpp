@@ -304,10 +304,8 @@ std::string DataFile::whereUndecodable() const {
 }
 
 CopiesAside::Kept DataFile::keepCorruptCopy(const std::string& bytes) {
-    // The only trace of what it holds: on the disk before a save replaces the file, whatever the
-    // hourly bound says.
-    CopiesAside::Kept kept =
-        copies_.keep(target_, "corrupt", bytes, states_.newestSize(), CopyNeed::beforeLoss);
+    // The only trace of what it holds: on the disk before a save replaces the file.
+    CopiesAside::Kept kept = copies_.keep(target_, "corrupt", bytes, states_.newestSize());
     if ((kept || CopiesAside::waits(kept)) && owedCopy_ && *owedCopy_ == bytes) {
         owedCopy_.reset();
         if (condition_ == FileCondition::undecodable) condition_ = FileCondition::known;

@@ -106,9 +106,8 @@ bool OutsideEditIntake::keepWhatGoes(const MergeLoss& loss, const EditBase& base
                                      std::string& failure) {
     // The edit as it was, for the values its reading dropped; the copy of a broken file's kind.
     if (!loss.keysGivenTwice.empty()) {
-        // The save that follows replaces the only bytes of them: never held back by the hourly bound.
-        const CopiesAside::Kept kept =
-            copies_.keep(target_, "corrupt", bytes, states_.newestSize(), CopyNeed::beforeLoss);
+        // The save that follows replaces the only bytes of them.
+        const CopiesAside::Kept kept = copies_.keep(target_, "corrupt", bytes, states_.newestSize());
         if (!kept && !kept.failure().waiting) {
             failure = kept.reason();
             return false;
@@ -117,12 +116,11 @@ bool OutsideEditIntake::keepWhatGoes(const MergeLoss& loss, const EditBase& base
                     quotedKeys(loss.keysGivenTwice) +
                     " twice; the last of each is read, and the edit as it was " + keptSaid(kept));
     }
-    // A copy holding what a merge takes away is on the disk before it goes, whatever the hourly
-    // bound says; only a disk without room for it and the save makes it wait, the save first.
+    // A copy holding what a merge takes away is on the disk before it goes; only a disk without
+    // room for it and the save makes it wait, the save first.
     const auto keep = [&](bool needed, std::string_view kind, const std::string& document) {
         if (!needed) return std::optional<CopiesAside::Kept>();
-        CopiesAside::Kept kept =
-            copies_.keep(target_, kind, document, states_.newestSize(), CopyNeed::beforeLoss);
+        CopiesAside::Kept kept = copies_.keep(target_, kind, document, states_.newestSize());
         if (!kept && !kept.failure().waiting) failure = kept.reason();
         return std::optional(std::move(kept));
     };

@@ -104,8 +104,7 @@ TEST_F(CopiesAsideTest, OldestCopiesBeforeMergesGoPastTheBoundsAndNothingElse) {
     const auto broken = *aside.keep(path, "corrupt", "what a broken file held", 0);
     std::vector<std::filesystem::path> made;
     for (int i = 0; i < 25; ++i) {
-        made.push_back(
-            *aside.keep(path, "before-merge", "state " + std::to_string(i), 0, CopyNeed::beforeLoss));
+        made.push_back(*aside.keep(path, "before-merge", "state " + std::to_string(i), 0));
         clock.advance(1);
     }
     for (int i = 0; i < 25; ++i)
@@ -114,7 +113,7 @@ TEST_F(CopiesAsideTest, OldestCopiesBeforeMergesGoPastTheBoundsAndNothingElse) {
     // Large ones: the oldest go until the rest is within the bytes.
     const std::string large(CopiesAside::mostCopyBytes / 3 + 1, 'x');
     for (int i = 0; i < 3; ++i) {
-        made.push_back(*aside.keep(path, "before-merge", large + std::to_string(i), 0, CopyNeed::beforeLoss));
+        made.push_back(*aside.keep(path, "before-merge", large + std::to_string(i), 0));
         clock.advance(1);
     }
     for (std::size_t i = 0; i < made.size(); ++i)
