@@ -44,7 +44,8 @@ check "jq's removal did not stand: $(titles)" eval '! grep -q "by jq" "$data"'
 # vim in tmux, editing again after its write was written back, as its user would when told the
 # file changed since vim read it: reloaded with :e!, its rename taken back beside another; then,
 # from the buffer it holds (yes to "really want to write"), a third change over a task typed in
-# the app meanwhile.
+# the app meanwhile; then that change taken back with u beside a fourth, which names a state two
+# of its writes started from: what it takes back stands, or lies in a copy a line names.
 # vim_saved TITLE: vim's write, then the file written back with TITLE in it.
 vim_saved() {
     vim_save
@@ -79,6 +80,13 @@ check "vim's write from its buffer over a task typed in the app: $(titles)" \
     all_there "t6 by vim" "t7 by vim" "typed while vim held"
 nothing_kept_or_said() { [ -z "$(new_lines)" ] && ! ls "$data".before-merge-* "$data".edit-* > /dev/null 2>&1; }
 check "something was kept or said of vim's writes: $(new_lines)" nothing_kept_or_said
+vim_do u
+vim_do '%s/"t8"/"t8 by vim"/'
+vim_saved 't8 by vim'
+sync
+kept_and_said() { grep -qs '"t7"' "$data".edit-* && new_lines | grep -qF '"t7"'; }
+check "vim's rename taken back with u was lost unsaid: $(titles) $(new_lines)" \
+    eval 'has t7 ".id != null" || kept_and_said'
 vim_do 'q!'
 wait_until 20 "vim did not quit" editor_gone
 
