@@ -41,8 +41,10 @@ editor_says() { wait_until 20 "the editor did not show $1" editor_shows "$1"; }
 editor_gone() { ! tmux -L "$tmux_socket" has-session -t ed 2> /dev/null; }
 # vim_do COMMAND: an Ex command typed in vim.
 vim_do() { tmux -L "$tmux_socket" send-keys -t ed -l ":$1" && tmux -L "$tmux_socket" send-keys -t ed Enter; }
-# vim_write: :w, with yes when vim asks since the file changed after it read it; then :q.
-vim_write() {
+# vim_save: :w, with yes when vim asks since the file changed after it read it; vim_write:
+# then :q.
+vim_save() {
+    vim_do echo # no earlier "written" left on the last line
     vim_do w
     wrote_or_asked() { editor_shows 'written' || editor_shows 'really want to write'; }
     wait_until 20 "vim did not write" wrote_or_asked
@@ -50,6 +52,9 @@ vim_write() {
         tmux -L "$tmux_socket" send-keys -t ed y
         editor_says 'written'
     fi
+}
+vim_write() {
+    vim_save
     vim_do 'q!'
     wait_until 20 "vim did not quit" editor_gone
 }
