@@ -46,18 +46,20 @@ bool heldOtherwise(const Candidate<Item>& candidate, const std::unordered_map<UU
 }
 
 // What of the lists, or of the tasks, each side made that the result does not hold: against the
-// base, and where it is a guess, against the other states the edit may have started from.
+// base, and where that is a guess or ambiguous, against the other states the edit may have
+// started from.
 template <class Item> class Losses {
   public:
     using Part = std::optional<std::vector<Item>> ListsAndTasks::*;
 
     Losses(const std::vector<Item>& base, const EditBase& editBase, Part part, MergeLoss& loss)
-        : based_(firstByID(base)), guessed_(!editBase.named), loss_(loss) {
+        : based_(firstByID(base)), guessed_(!editBase.named || editBase.ambiguous()), loss_(loss) {
         for (const auto& writer : editBase.otherWriters)
             otherWriters_.push_back(firstByID(*(writer->listsAndTasks.*part)));
     }
 
-    // Whether a value of a side's that the base holds too may be that side's making.
+    // Whether a value of a side's that the base holds too may be that side's making: the base is a
+    // guess, or the edit may have been written from another program's document of the same state.
     bool guessed() const { return guessed_; }
     bool pending() const { return !pending_.empty(); }
 
@@ -226,7 +228,8 @@ MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, c
         merged.placed = placeLostTasks(*merged.tasks, lists);
     }
     // A guessed base may be wrong: any state remembered that holds another value where a side's
-    // value went may be the one the edit started from, and that value the side's own.
+    // value went may be the one the edit started from, and that value the side's own. So may
+    // another program's document of a state the edit names (an editor's undo of its own write).
     const auto settle = [&](const ListsAndTasks& state) {
         listLosses.settle(state.lists);
         taskLosses.settle(state.tasks);
@@ -237,6 +240,8 @@ MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, c
                            [&](const auto& known) { return known.first == state; });
     };
     bool pending = listLosses.pending() || taskLosses.pending();
+    for (auto writer = base.otherWriters.begin(); pending && writer != base.otherWriters.end(); ++writer)
+        pending = settle((*writer)->listsAndTasks);
     for (auto known = base.compared.begin(); pending && known != base.compared.end(); ++known)
         pending = settle(known->second->listsAndTasks);
     for (auto state = base.history.begin(); pending && state != base.history.end(); ++state)

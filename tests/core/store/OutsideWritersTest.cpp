@@ -97,10 +97,16 @@ struct Case {
 const Case cases[] = {
     {"two writers from one state, with a change in common",
      [](Writers& w) { twoWritersFromOneRead(w, true); },
-     {"a by first", "b by second", "c"}},
+     {"a by first", "b by second", "c"},
+     0,
+     0,
+     {"written from a state other programs also wrote from"}},
     {"two writers from one state, without a change in common",
      [](Writers& w) { twoWritersFromOneRead(w, false); },
-     {"a by first", "b by second", "c"}},
+     {"a by first", "b by second", "c"},
+     0,
+     0,
+     {"written from a state other programs also wrote from"}},
     {"revision-less writes, each starring a task, then a clash",
      [](Writers& w) {
          w.start({"a", "b", "c", "d"});
@@ -377,7 +383,19 @@ const Story stories[] = {
          written(w, Writers::changed(once, "a", "title", "a by first"));
          written(w, Writers::changed(once, "b", "title", "b by second"));
          return std::vector<Wrote>{titled("a by first"), titled("b by second")};
-     }},
+     },
+     // The second may have been written after the first and taken its title back.
+     true},
+    {"an editor taking back its own write from the buffer it holds",
+     [](Writers& w) {
+         saved(w);
+         const json first = Writers::changed(w.file(), "a", "title", "a by editor");
+         written(w, first);
+         written(w, Writers::changed(first.dump(), "b", "title", "b by editor"));
+         written(w, Writers::changed(first.dump(), "c", "title", "c by editor"));
+         return std::vector<Wrote>{titled("a by editor"), titled("b"), titled("c by editor")};
+     },
+     true},
     {"two writers from one read setting a member of one task",
      [](Writers& w) {
          saved(w);
@@ -401,7 +419,7 @@ const Story stories[] = {
          written(w, Writers::changed(once, "b", "title", "b by second"));
          return std::vector<Wrote>{titled("a by first"), titled("b by second")};
      },
-     false},
+     true},
     {"a write that drops only the revision after mergedFrom was written",
      [](Writers& w) {
          // Another Vesk's state taken in (or a state forgotten, taken for one): saves name it.
