@@ -124,7 +124,13 @@ with open(path, "w") as f:
 start_case 2
 two_writers true t2 t3 "typed 2a"
 two_writers false t4 t5 "typed 2b"
-check "2: something was copied or said: $(new_lines)" nothing_kept_or_said
+# The second writer may have written after the first and taken its title back: what of it
+# does not stand lies in a copy of its edit, said as such; nothing of Vesk's is taken away.
+only_the_edit_kept() {
+    [ -z "$(copies before-merge)$(copies corrupt)" ] && [ -n "$(copies edit)" ] &&
+        ! new_lines | grep -vqF "written from a state other programs also wrote from"
+}
+check "2: not only the second writer's edit was kept and said: $(new_lines)" only_the_edit_kept
 
 start_case 3
 for title in t6 t7 t8; do
