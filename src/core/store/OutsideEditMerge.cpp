@@ -112,6 +112,14 @@ template <class Item> class Losses {
     std::array<std::unordered_map<UUID, std::size_t>, 3> entries_; // by side: the entry of an item
 };
 
+// The item, with what `other` holds of a completion having earned its cubes: that only ever
+// becomes true, or completing the task again would earn them twice.
+template <class Item> Item keptEarned(Item item, const Item& other) {
+    if constexpr (std::is_same_v<Item, TaskItem>)
+        if (other.rewarded.value_or(false)) item.rewarded = true;
+    return item;
+}
+
 // One item all three hold: where the edit changed a value since the base, the edit's; elsewhere
 // the store's.
 template <class Item>
@@ -124,11 +132,11 @@ Item mergeItem(const Item& store, const Item& edit, const Item& base, Losses<Ite
     };
     if (writtenAlike(edit, base)) {
         if (losses.guessed()) eachDifference(store, edit, ofEdit);
-        return store;
+        return keptEarned(store, edit);
     }
     if (writtenAlike(store, base)) {
         if (losses.guessed()) eachDifference(store, edit, ofStore);
-        return edit;
+        return keptEarned(edit, store);
     }
     Item result = store;
     std::size_t index = 0;
@@ -144,9 +152,7 @@ Item mergeItem(const Item& store, const Item& edit, const Item& base, Losses<Ite
             value = edited;
         },
         edit, base);
-    // A completion that earned its cubes on either side earns none again.
-    if constexpr (std::is_same_v<Item, TaskItem>)
-        if (edit.rewarded.value_or(false)) result.rewarded = true;
+    result = keptEarned(std::move(result), edit);
     std::vector<MemberDifference> apart;
     mergeMembers(result.unknown, edit.unknown, base.unknown, apart);
     for (MemberDifference& difference : apart) {
@@ -181,7 +187,7 @@ std::vector<Item> mergeItems(const std::vector<Item>& storeItems, const std::vec
             eachDifference(*store, edit, [&](ItemPlace place) {
                 losses.lose({MergeSide::store, store->id, store, store, std::move(place)});
             });
-            result.push_back(edit);
+            result.push_back(keptEarned(edit, *store));
         } else if (!base || !writtenAlike(edit, *base)) {
             losses.consider({MergeSide::store, edit.id, nullptr, &edit});
             result.push_back(edit);
