@@ -89,9 +89,11 @@ DataFileLock::Attempt DataFileLock::acquire(const std::filesystem::path& dataFil
         return failure(errno);
     }
     // A Vesk whose lock file was removed a moment ago holds the lock on the removed file until it
-    // has made and locked a new one: this start is refused all the same, and leaves nothing.
-    if (auto holder = LockHolder::ofRemovedAt(fd.get())) {
-        if (!fileThere) ::unlink(path.c_str());
+    // has made and locked a new one: this start, which made the file, is refused all the same,
+    // and leaves nothing. Only then is the system's list of locks read, which takes tens of
+    // milliseconds on a busy machine: a lock file left by an earlier run is the common start.
+    if (auto holder = fileThere ? std::nullopt : LockHolder::ofRemovedAt(fd.get())) {
+        ::unlink(path.c_str());
         removeMadeFolders(*made);
         return NotHeld{{}, Status::heldElsewhere, std::move(holder)};
     }
