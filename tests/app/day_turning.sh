@@ -22,10 +22,12 @@ cat > "$TARNEL_DATA" <<JSON
  "timer":{},"prefs":{"onboarded":true}}
 JSON
 real_vesk=$vesk
+# A vesk built with AddressSanitizer wants its runtime first among the libraries loaded.
+asan_lib=$(ldd "$real_vesk" 2>/dev/null | awk '/libasan/ { print $3 }')
 vesk="$work/vesk-on-a-faked-clock"
 cat > "$vesk" <<SH
 #!/bin/sh
-LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_NO_CACHE=1 \
+LD_PRELOAD="${asan_lib:+$asan_lib:}$faketime_lib" FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_NO_CACHE=1 \
     FAKETIME_DONT_FAKE_MONOTONIC=1 exec "$real_vesk" "\$@"
 SH
 chmod +x "$vesk"
