@@ -61,12 +61,14 @@ xdotool key alt+space
 opened "Alt+Space"
 save_shot hotkey-open
 
-# A click elsewhere collapses the open tarnel: the next click well below the pill goes through.
+# A click elsewhere collapses the open tarnel: a click well below the pill goes through. The
+# window takes clicks there until the collapse has given back its input shape, which a busy
+# machine may show later than the collapsed picture: the click is made again until one does.
 xdotool mousemove 100 800 click 1
 closed "a click elsewhere"
 : > "$work/below.log"
-xdotool mousemove 800 300 click 1
-wait_until 10 "a click elsewhere did not collapse the panel" clicked_below
+click_goes_below() { xdotool mousemove 800 300 click 1 && clicked_below; }
+wait_until 10 "a click elsewhere did not collapse the panel" click_goes_below
 
 # A second instance on the same data file with a developer option refuses to start, with one
 # line (a plain one toggles the running tarnel instead), and reads nothing of the data file.
