@@ -1,11 +1,11 @@
 #include "platform/ToggleSocket.hpp"
 
+#include "core/runtime/HashedName.hpp"
 #include "core/runtime/MainQueue.hpp"
 #include "platform/PosixFileSystem.hpp"
 
 #include <QSocketNotifier>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -94,14 +94,8 @@ ToggleSocket::Place ToggleSocket::placeFor(const std::optional<std::string>& run
     if (auto why = whyNotOurs(*runtimeFolder)) return Failure{std::move(*why)};
     // One socket per data file, however its path was spelt.
     const std::filesystem::path file = resolveOwnLinks(dataFile);
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (const char c : file.native()) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char name[32];
-    std::snprintf(name, sizeof(name), "vesk-%016llx.sock", static_cast<unsigned long long>(hash));
-    std::filesystem::path path = std::filesystem::path(*runtimeFolder) / name;
+    std::filesystem::path path =
+        std::filesystem::path(*runtimeFolder) / ("vesk-" + hashedName(file.native()) + ".sock");
     if (!addressOf(path)) return Failure{"the runtime folder's path is too long for a socket"};
     return path;
 }

@@ -1,5 +1,6 @@
 #include "core/model/Uuid.hpp"
 
+#include "core/model/ValueHash.hpp"
 #include "core/runtime/RandomSource.hpp"
 
 #include <array>
@@ -47,13 +48,6 @@ void fillFromKernel(UUID::Bytes& bytes) {
     }
 }
 
-// splitmix64's finaliser: every bit of the input reaches every bit of the output.
-std::uint64_t mixed(std::uint64_t value) {
-    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
-    return value ^ (value >> 31);
-}
-
 } // namespace
 
 UUID UUID::random() {
@@ -78,10 +72,10 @@ UUID UUID::derived(std::string_view name) {
     std::uint64_t low = 0xBB67AE8584CAA73BULL ^ name.size();
     for (const char c : name) {
         const auto byte = static_cast<std::uint8_t>(c);
-        high = mixed(high ^ byte);
-        low = mixed(low + byte + (high >> 32));
+        high = mixedBits(high ^ byte);
+        low = mixedBits(low + byte + (high >> 32));
     }
-    high = mixed(high ^ low);
+    high = mixedBits(high ^ low);
     Bytes bytes{};
     for (std::size_t i = 0; i < 8; ++i) {
         bytes[i] = static_cast<std::uint8_t>(high >> (8 * i));

@@ -16,6 +16,13 @@ inline void hashCombine(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2);
 }
 
+// splitmix64's finaliser: every bit of the input reaches every bit of the output.
+inline std::uint64_t mixedBits(std::uint64_t value) {
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
 template <class T> void hashField(std::size_t& seed, const T& value) {
     hashCombine(seed, std::hash<T>{}(value));
 }

@@ -1,7 +1,7 @@
 #include "core/store/DataLocation.hpp"
 
-#include <cstdint>
-#include <cstdio>
+#include "core/runtime/HashedName.hpp"
+
 #include <system_error>
 #include <vector>
 
@@ -47,13 +47,7 @@ std::optional<std::filesystem::path> stateFolder(const EnvironmentLookup& enviro
                                                  const std::filesystem::path& dataFile) {
     const auto home = xdgHome(XdgHome::state, environment);
     if (!home) return std::nullopt;
-    // FNV-1a: the same name for the same file in every run, and one folder for each file.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char byte : dataFile.lexically_normal().string())
-        hash = (hash ^ byte) * 1099511628211ull;
-    char name[17];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
-    return *home / "Vesk" / "states" / name;
+    return *home / "Vesk" / "states" / hashedName(dataFile.lexically_normal().string());
 }
 
 std::filesystem::path chosenDataFile(const EnvironmentLookup& environment) {

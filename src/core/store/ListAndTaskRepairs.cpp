@@ -2,6 +2,7 @@
 
 #include "core/model/TaskOrder.hpp"
 #include "core/model/TaskPlaces.hpp"
+#include "core/model/ValueHash.hpp"
 #include "core/runtime/StandardError.hpp"
 
 #include <cstring>
@@ -14,10 +15,7 @@ namespace vesk {
 namespace {
 
 std::uint64_t mixed(std::uint64_t value) {
-    value += 0x9E3779B97F4A7C15ULL;
-    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
-    return value ^ (value >> 31);
+    return mixedBits(value + 0x9E3779B97F4A7C15ULL);
 }
 
 // A version-4 id made from the repeated one and which repeat it is.

@@ -4,22 +4,16 @@
 
 namespace vesk {
 
-std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now,
-                                                 const std::vector<TaskItem>& held) {
-    std::optional<MergeDocument> document;
+std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now) {
     if (auto snapshot = decodeSnapshot(bytes, now)) {
-        document = MergeDocument{ListsAndTasks{std::move(snapshot->lists), std::move(snapshot->tasks),
-                                               snapshot->unknown, snapshot->revision, snapshot->mergedFrom,
-                                               snapshot->keysGivenTwice, snapshot->idsDerived,
-                                               std::move(snapshot->undatedTasks)},
-                                 std::move(snapshot)};
-    } else if (auto parts = decodeListsAndTasks(bytes, now)) {
-        document = MergeDocument{std::move(*parts), std::nullopt};
-    } else {
-        return std::nullopt;
+        return MergeDocument{ListsAndTasks{std::move(snapshot->lists), std::move(snapshot->tasks),
+                                           snapshot->unknown, snapshot->revision, snapshot->mergedFrom,
+                                           snapshot->keysGivenTwice, snapshot->idsDerived,
+                                           std::move(snapshot->undatedTasks)},
+                             std::move(snapshot)};
     }
-    takeCreationDates(document->listsAndTasks, held);
-    return document;
+    if (auto parts = decodeListsAndTasks(bytes, now)) return MergeDocument{std::move(*parts), std::nullopt};
+    return std::nullopt;
 }
 
 void takeCreationDates(ListsAndTasks& document, const std::vector<TaskItem>& held) {

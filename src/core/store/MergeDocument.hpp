@@ -21,10 +21,7 @@ struct MergeDocument {
 };
 
 // The whole document when it is one, else its lists and tasks; nothing when neither decodes.
-// Its tasks read without a creation date take the one `held` gives their id (takeCreationDates),
-// the reading's `now` only where it gives none.
-std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now,
-                                                 const std::vector<TaskItem>& held = {});
+std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now);
 
 // The tasks `document` was read without a creation date take the date `held` gives their id, so
 // that the same text read again never moves it, and a date left out is never a change: taken
