@@ -151,7 +151,7 @@ EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date no
     for (const FileWriter::Bytes& state : bases.states.recent())
         add(state);
     EditBase guess = guessedBase(edit, candidates, bases.decoded, now);
-    guess.history = bases.states.newestFirst();
+    guess.history = [&states = bases.states](std::size_t back) { return states.newestFirst(back); };
     return guess;
 }
 

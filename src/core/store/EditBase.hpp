@@ -7,7 +7,9 @@
 #include "core/store/RememberedStates.hpp"
 #include "core/time/Date.hpp"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,8 +29,9 @@ struct EditBase {
     // the edit does not build on: the store holds their changes, which the edit may take away.
     std::vector<std::shared_ptr<const MergeDocument>> otherWriters;
     // Where it is a guess: every state remembered, the newest first, any of which the edit may
-    // have started from; and those it was chosen among, decoded (those of an ordinary size).
-    std::vector<FileWriter::Bytes> history;
+    // have started from, read only as far as asked (RememberedStates::newestFirst); and those it
+    // was chosen among, decoded (those of an ordinary size).
+    std::function<std::optional<FileWriter::Bytes>(std::size_t back)> history;
     std::vector<std::pair<FileWriter::Bytes, std::shared_ptr<const MergeDocument>>> compared;
 
     // The edit may lack changes the store took in from other programs, or have taken back its own.

@@ -250,9 +250,12 @@ MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, c
         pending = settle((*writer)->listsAndTasks);
     for (auto known = base.compared.begin(); pending && known != base.compared.end(); ++known)
         pending = settle(known->second->listsAndTasks);
-    for (auto state = base.history.begin(); pending && state != base.history.end(); ++state)
-        if (!compared(*state))
+    for (std::size_t back = 0; pending && base.history; ++back) {
+        const auto state = base.history(back);
+        if (!state) break;
+        if (*state && !compared(*state))
             if (const auto parts = decodeListsAndTasks(**state, now)) pending = settle(*parts);
+    }
     return merged;
 }
 

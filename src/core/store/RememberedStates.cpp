@@ -201,13 +201,10 @@ bool RememberedStates::everHeld(std::string_view revision) const {
     return heldRevisionSet_.contains(std::string(revision));
 }
 
-std::vector<FileWriter::Bytes> RememberedStates::newestFirst() const {
+std::optional<FileWriter::Bytes> RememberedStates::newestFirst(std::size_t back) const {
     lookInFolder();
-    std::vector<FileWriter::Bytes> found;
-    found.reserve(states_.size());
-    for (auto state = states_.rbegin(); state != states_.rend(); ++state)
-        if (const FileWriter::Bytes& bytes = bytesOf(*state)) found.push_back(bytes);
-    return found;
+    if (back >= states_.size()) return std::nullopt;
+    return bytesOf(states_[states_.size() - 1 - back]);
 }
 
 FileWriter::Bytes RememberedStates::holding(const std::string& bytes) const {

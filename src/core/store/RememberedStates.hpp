@@ -66,8 +66,10 @@ class RememberedStates {
     // started from, the older first so that a change the app made is never read as the edit's
     // where the edit fits both.
     std::vector<FileWriter::Bytes> recent() const;
-    // Every state, the newest first: what only an older one may tell.
-    std::vector<FileWriter::Bytes> newestFirst() const;
+    // Every state, the newest first, one at a time (what only an older one may tell): the one
+    // `back` steps before the newest, read from the folder only now; nothing beyond the oldest,
+    // null for one that cannot be read.
+    std::optional<FileWriter::Bytes> newestFirst(std::size_t back) const;
     FileWriter::Bytes newest() const { return states_.empty() ? nullptr : bytesOf(states_.back()); }
     // Whether the newest is one the store held, with these bytes: a file holding it needs no
     // save to be named as it is.

@@ -27,6 +27,7 @@ ListsAndTasks document(std::vector<TaskItem> tasks) {
 EditBase base(ListsAndTasks was, bool named, std::vector<ListsAndTasks> others = {}) {
     EditBase found;
     found.named = named;
+    std::vector<FileWriter::Bytes> history;
     for (const ListsAndTasks& other : others) {
         if (named) {
             found.otherWriters.push_back(
@@ -34,8 +35,11 @@ EditBase base(ListsAndTasks was, bool named, std::vector<ListsAndTasks> others =
             continue;
         }
         const Snapshot state{.lists = *other.lists, .tasks = *other.tasks};
-        found.history.push_back(std::make_shared<const std::string>(encodeSnapshot(state)));
+        history.push_back(std::make_shared<const std::string>(encodeSnapshot(state)));
     }
+    found.history = [history](std::size_t back) {
+        return back < history.size() ? std::optional(history[back]) : std::nullopt;
+    };
     found.document = std::make_shared<const MergeDocument>(MergeDocument{std::move(was), std::nullopt});
     return found;
 }
