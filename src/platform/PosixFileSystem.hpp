@@ -34,6 +34,10 @@ class PosixFileSystem final : public FileSystem {
     std::optional<std::uint64_t> freeBytes(const std::filesystem::path& folder) override;
 };
 
+// Writes all of `bytes` to `fd`, going on after an interruption; false on a failure. Safe in a
+// signal handler.
+bool writeAll(int fd, std::string_view bytes);
+
 // Makes `folder` and those it is in, each the user's alone: those it made, outermost first; or
 // why not, naming the one that could not be made, and then none it made is left.
 Result<std::vector<std::filesystem::path>> makeFolders(const std::filesystem::path& folder);

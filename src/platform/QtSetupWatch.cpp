@@ -1,5 +1,8 @@
 #include "platform/QtSetupWatch.hpp"
 
+#include "core/runtime/StandardError.hpp"
+#include "platform/PosixFileSystem.hpp"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -54,16 +57,6 @@ void passOn(const Message& message) {
     previous(message.type, context, message.text);
 }
 
-void writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 // Whether the server closed `connection`: read to its end, or broken. Safe in a signal handler.
 bool hungUp(int connection) {
     const int error = errno;
@@ -84,7 +77,7 @@ void endWhenDisplayWent(const QtSetupWatch::Held& held) {
                               : hungUp(held.connection) ? &held.wentAway
                                                         : nullptr;
     if (!line) return;
-    writeAll(held.standardError >= 0 ? held.standardError : STDERR_FILENO, line->data(), line->size());
+    writeAll(held.standardError >= 0 ? held.standardError : STDERR_FILENO, *line);
     ::_exit(1);
 }
 
@@ -95,19 +88,10 @@ void releaseOutput(QtSetupWatch::Held& held) {
     char buffer[4096];
     off_t at = 0;
     for (ssize_t count; (count = ::pread(held.output, buffer, sizeof buffer, at)) > 0; at += count)
-        writeAll(STDERR_FILENO, buffer, static_cast<std::size_t>(count));
+        writeAll(STDERR_FILENO, std::string_view(buffer, static_cast<std::size_t>(count)));
     ::close(held.output);
     ::close(held.standardError);
     held.standardError = held.output = -1;
-}
-
-void onCrash(int signal) {
-    if (QtSetupWatch::Held* held = current) {
-        endWhenDisplayWent(*held);
-        releaseOutput(*held);
-    }
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
 }
 
 void onExit() {
@@ -115,6 +99,12 @@ void onExit() {
         endWhenDisplayWent(*held);
         releaseOutput(*held);
     }
+}
+
+void onCrash(int signal) {
+    onExit();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }
 
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -141,14 +131,11 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     previous(type, context, text);
 }
 
-std::string line(const std::string& message) {
-    return "vesk: " + message + "\n";
-}
-
 } // namespace
 
 QtSetupWatch::QtSetupWatch(std::string cannotConnect, std::string wentAway, int connection)
-    : held_(std::make_unique<Held>(Held{line(cannotConnect), line(wentAway), connection, {}})) {
+    : held_(
+          std::make_unique<Held>(Held{lineOnStderr(cannotConnect), lineOnStderr(wentAway), connection, {}})) {
     static const bool exitHeard = std::atexit(onExit) == 0;
     (void)exitHeard;
     held_->output = ::memfd_create("vesk-setup-output", MFD_CLOEXEC);

@@ -1,15 +1,18 @@
 #include "core/runtime/StandardError.hpp"
 
 #include <iostream>
-#include <string>
 
 namespace vesk {
 
-void sayOnStderr(std::string_view message) {
+std::string lineOnStderr(std::string_view message) {
     std::string line = "vesk: ";
     line += message;
     if (line.back() != '\n') line += '\n';
-    std::cerr << line << std::flush;
+    return line;
+}
+
+void sayOnStderr(std::string_view message) {
+    std::cerr << lineOnStderr(message) << std::flush;
 }
 
 } // namespace vesk
