@@ -151,8 +151,7 @@ void DataFileLock::retake() {
             const int error = errno;
             // Something there that cannot be locked: said once for as long as it stays, since a
             // second `vesk` meanwhile finds this one by its socket alone.
-            struct stat there {};
-            if (::lstat(path_.c_str(), &there) == 0 && !std::exchange(unusableSaid_, true))
+            if (!waitingMade_ && !std::exchange(unusableSaid_, true))
                 sayOnStderr(path_.string() + " was replaced by what cannot be locked (" + reasonOf(error) +
                             "); it is made and locked again once that is gone");
             return;
