@@ -169,7 +169,7 @@ void AppDelegate::quitSavesFirst() {
     // Qt's own end when the X server goes away skips the quit: the save runs before that end,
     // which says why in Vesk's words.
     if (QtX11Display* x11 = services_->x11.get()) {
-        const std::string wentAway = X11Display::named(environment_("DISPLAY").value_or("")) + " went away";
+        const std::string wentAway = X11Display::wentAway(environment_("DISPLAY").value_or(""));
         services_->abruptExit = std::make_unique<AbruptExit>([x11] { return x11->display().broken(); },
                                                              [this, wentAway] {
                                                                  sayOnStderr(wentAway);

@@ -65,7 +65,7 @@ vesk::Result<Display> lookAtDisplay(const vesk::EnvironmentLookup& environment) 
     case vesk::X11Display::Reply::silent:
         return vesk::Failure{named + " does not answer"};
     }
-    return Display{std::move(opening.display), "cannot open " + named, named + " went away"};
+    return Display{std::move(opening.display), "cannot open " + named, vesk::X11Display::wentAway(display)};
 }
 
 int startApplication(int argc, char** argv, const vesk::EnvironmentLookup& environment) {

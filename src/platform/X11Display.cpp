@@ -85,6 +85,10 @@ std::string X11Display::named(const std::string& name) {
     return "the X display \"" + name + "\" named by DISPLAY";
 }
 
+std::string X11Display::wentAway(const std::string& name) {
+    return named(name) + " went away";
+}
+
 bool X11Display::broken() const {
     return xcb_connection_has_error(connection_) != 0;
 }

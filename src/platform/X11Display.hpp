@@ -36,6 +36,8 @@ class X11Display {
     static Opening openWithin(const std::string& name, std::chrono::milliseconds within);
     // How Vesk names the display $DISPLAY names as `name` in what it says.
     static std::string named(const std::string& name);
+    // What Vesk says as it ends because that display went away.
+    static std::string wentAway(const std::string& name);
     // A connection owned by someone else (Qt), which stays theirs.
     X11Display(xcb_connection_t* connection, std::uint32_t root);
     ~X11Display();
