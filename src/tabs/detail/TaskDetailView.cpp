@@ -1,6 +1,7 @@
 #include "tabs/detail/TaskDetailView.hpp"
 
 #include "core/store/Store.hpp"
+#include "shell/anim/Presence.hpp"
 #include "shell/anim/Transaction.hpp"
 #include "shell/controls/BoxLayouts.hpp"
 #include "shell/controls/ClearScroll.hpp"
@@ -18,7 +19,6 @@
 #include "tabs/detail/TaskTextBinding.hpp"
 #include "tabs/tasks/TasksContent.hpp"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -132,9 +132,7 @@ void TaskDetailView::apply(const ContentChange<TaskDetailContent>& change) {
     if (change.changed(&TaskDetailContent::subtasks)) {
         // A hidden field hands the keyboard on to the next one, and typing meant for a
         // subtask would go on into the title: no field keeps it.
-        if (QWidget* typing = QApplication::focusWidget();
-            !change.now.subtasks && typing && subtasks_->isAncestorOf(typing))
-            typing->clearFocus();
+        if (!change.now.subtasks) Presence::releaseFocus(subtasks_);
         subtasks_->setVisible(change.now.subtasks.has_value());
         if (change.now.subtasks) subtasks_->refresh(*change.now.subtasks);
     }
