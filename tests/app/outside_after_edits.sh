@@ -26,7 +26,6 @@ an_edit() {
     "$@"
     wait_until 20 "the edit by $1 was not written back" written_back
 }
-edit() { jq "$@" > "$work/next.json" && mv "$work/next.json" "$data"; }
 titles() { jq -c '[.tasks[].title] | sort' "$data"; }
 cubes() { jq '[.bonsai.gains[]?.amount] | add // 0' "${1:-$data}"; }
 running() { "$json_check" "$data" /timer/runningSince > /dev/null 2>&1; }

@@ -1,7 +1,7 @@
 # Sourced, after x_session.sh and a launch, by the runs of the real vesk whose data file another
 # program edits (vim in tmux, scripts with jq): failures gathered by check and said by finish,
-# which quits the vesk last launched, a sync through a typed task, and vim in tmux. The waits
-# for the app's own saves look at which file is there.
+# which quits the vesk last launched, a sync through a typed task, jq's edit of the file, and
+# vim in tmux. The waits for the app's own saves look at which file is there.
 
 # Failures are gathered, so that a run on a faulty build names every case that fails.
 failures=""
@@ -22,6 +22,10 @@ sync() {
     type_task "sync $synced"
     wait_until 20 "\"sync $synced\" is not in the file" grep -q "\"sync $synced\"" "$TARNEL_DATA"
 }
+
+# edit JQ_ARGUMENTS...: what jq makes of a file (the data file, or one read earlier), put in the
+# data file's place.
+edit() { jq "$@" > "$work/next.json" && mv "$work/next.json" "$TARNEL_DATA"; }
 
 # vim in tmux, on a server of the run's own.
 tmux_socket="vesk-$$"

@@ -39,9 +39,6 @@ soon() {
 # taken_in: Vesk has read the file since it was last written (nothing else here reads it
 # meanwhile): the point after which a merge of it is done.
 taken_in() { [ "$(stat -c %.9X "$data" | tr -d .)" -gt "$(stat -c %.9Y "$data" | tr -d .)" ]; }
-# edit JQ_ARGUMENTS...: what jq makes of a file (the data file, or one read earlier), put in the
-# data file's place.
-edit() { jq "$@" > "$work/next.json" && mv "$work/next.json" "$data"; }
 # complete_read: the top row completed in the app after the file was read into read.json; leaves
 # the completed task's id in $done_id. Told by the file's content, as a save of the merge before
 # may come first.
