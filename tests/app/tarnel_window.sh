@@ -50,24 +50,24 @@ for tab in 2 3 4; do
 done
 xdotool mousemove 800 300 click 1
 
-# Alt+Space closes and opens it again. The same click now goes through, after the one on the
-# open panel, which must not have.
+# Alt+Space closes and opens it again. The click on the open panel must not have gone through;
+# the same click now does. The window takes clicks there until the collapse has given back its
+# input shape, which a busy machine may show later than the collapsed picture: the click is
+# made again until one goes through.
 xdotool key alt+space
 closed "Alt+Space"
-xdotool mousemove 800 300 click 1
-wait_until 10 "alt+space did not collapse the panel" clicked_below
-[ "$(grep -c ButtonPress "$work/below.log")" -eq 1 ] || fail "the open panel let a click through"
+if clicked_below; then fail "the open panel let a click through"; fi
+click_goes_below() { xdotool mousemove 800 300 click 1 && clicked_below; }
+wait_until 10 "alt+space did not collapse the panel" click_goes_below
 xdotool key alt+space
 opened "Alt+Space"
 save_shot hotkey-open
 
-# A click elsewhere collapses the open tarnel: a click well below the pill goes through. The
-# window takes clicks there until the collapse has given back its input shape, which a busy
-# machine may show later than the collapsed picture: the click is made again until one does.
+# A click elsewhere collapses the open tarnel: a click well below the pill goes through, made
+# again until one does, as above.
 xdotool mousemove 100 800 click 1
 closed "a click elsewhere"
 : > "$work/below.log"
-click_goes_below() { xdotool mousemove 800 300 click 1 && clicked_below; }
 wait_until 10 "a click elsewhere did not collapse the panel" click_goes_below
 
 # A second instance on the same data file with a developer option refuses to start, with one
