@@ -53,12 +53,16 @@ OutsideEditIntake::OutsideEditIntake(const std::filesystem::path& file, const st
       encode_(std::move(encode)), held_(std::move(held)), apply_(std::move(apply)) {}
 
 MergeOutcome OutsideEditIntake::take(FileWriter::Bytes bytes, const FileWriter::Bytes& preferred) {
-    // The very bytes of a state it knows: nothing to merge.
-    if (const FileWriter::Bytes earlier = states_.holding(*bytes)) {
+    // The very bytes of a state it knows: nothing to merge. But while another program's edit
+    // taken in is not written back yet, the state Vesk held before it may be that program taking
+    // its edit back (sed run twice), which is merged as an edit: what it loses is kept.
+    const FileWriter::Bytes earlier = states_.holding(*bytes);
+    const bool heldEarlier = earlier && states_.heldState(earlier);
+    if (earlier && (!heldEarlier || states_.newestIsHeld())) {
         // Another program's own earlier write, written again (an editor's unchanged buffer), is no
         // state put back, and is not said; either way the newer state goes back.
         const bool older = earlier != states_.newest();
-        const bool putBack = older && states_.heldState(earlier);
+        const bool putBack = older && heldEarlier;
         if (putBack)
             earlierStatePutBack();
         else if (older)

@@ -71,6 +71,8 @@ class RememberedStates {
     // null for one that cannot be read.
     std::optional<FileWriter::Bytes> newestFirst(std::size_t back) const;
     FileWriter::Bytes newest() const { return states_.empty() ? nullptr : bytesOf(states_.back()); }
+    // Whether the newest is one the store held, not another program's document taken in.
+    bool newestIsHeld() const { return !states_.empty() && states_.back().held; }
     // Whether the newest is one the store held, with these bytes: a file holding it needs no
     // save to be named as it is.
     bool newestHeldIs(const std::string& bytes) const;

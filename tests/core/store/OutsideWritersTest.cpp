@@ -342,6 +342,22 @@ const Story stories[] = {
          return std::vector<Wrote>{titled("a"), member("b", "notes", "n")};
      },
      false},
+    {"one program renames and takes it back byte for byte before the rename is written back",
+     [](Writers& w) {
+         saved(w);
+         const std::string before = w.file();
+         std::string renamed = before;
+         const std::string title = "\"title\": \"a\"";
+         renamed.replace(renamed.find(title), title.size(), "\"title\": \"a2\"");
+         w.files.put(w.path, renamed);
+         w.watcher.fire();
+         w.queue.advance(0.3);
+         w.files.put(w.path, before);
+         w.watcher.fire();
+         w.queue.advance(2);
+         return std::vector<Wrote>{titled("a")};
+     },
+     true},
     {"one program renames and takes it back, without the revision",
      [](Writers& w) {
          saved(w);
