@@ -7,6 +7,7 @@
 #include "core/store/Revision.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace vesk {
 
@@ -69,6 +70,16 @@ std::optional<Snapshot> DataFile::load(std::optional<DataFileReading> ahead) {
         return std::nullopt;
     }
     condition_ = FileCondition::known;
+    // Another program's write from an earlier state would undo what Vesk saved since: the store
+    // starts from its newest state, and the file is taken in as an edit once it is watched.
+    if (const FileWriter::Bytes newest = states_.overtaken(snapshot->revision, *onDisk_)) {
+        if (auto held = decodeSnapshot(*newest, env_.clock.now())) {
+            states_.rememberHeld({held->revision, held->mergedFrom}, newest);
+            onDisk_ = newest;
+            overtaken_ = true;
+            return held;
+        }
+    }
     states_.rememberHeld({snapshot->revision, snapshot->mergedFrom}, onDisk_);
     if (!snapshot->keysGivenTwice.empty()) setAsideGivenTwice(snapshot->keysGivenTwice);
     return snapshot;
@@ -122,6 +133,7 @@ void DataFile::watch() {
         };
         if (std::any_of(names.begin(), names.end(), concernsFile)) scheduleOutsideCheck();
     });
+    if (std::exchange(overtaken_, false)) scheduleOutsideCheck();
 }
 
 std::optional<std::string> DataFile::lastOnDisk() const {

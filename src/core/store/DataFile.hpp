@@ -152,6 +152,8 @@ class DataFile {
 
     WriterWait writerWait_;
     bool watching_ = false;
+    // The file at start holds another program's write from an earlier state than the store's.
+    bool overtaken_ = false;
     // When the file was first seen changing since the last check.
     Date firstChangeAt_{};
     // Last, so that nothing scheduled outlives the rest of the file; each needs the one before.

@@ -63,7 +63,14 @@ void RememberedStates::remember(State state) {
     }
     state.size = state.bytes->size();
     if (!states_.empty() && states_.back().size == state.size) {
-        const FileWriter::Bytes& last = bytesOf(states_.back());
+        State& newest = states_.back();
+        // The file a start reads, as the run before saved it: known by its name, not read again.
+        if (!newest.bytes && newest.held && state.held && !state.revision.empty() &&
+            newest.revision == state.revision) {
+            newest.bytes = std::move(state.bytes);
+            return;
+        }
+        const FileWriter::Bytes& last = bytesOf(newest);
         if (last && *last == *state.bytes) return;
     }
     bytes_ += state.size;
@@ -194,6 +201,18 @@ std::vector<RememberedStates::Named> RememberedStates::named(std::string_view re
         if (state.revision == revision)
             if (const FileWriter::Bytes& bytes = bytesOf(state)) found.push_back({bytes, state.held});
     return found;
+}
+
+FileWriter::Bytes RememberedStates::overtaken(const std::string& revision, const std::string& file) const {
+    if (revision.empty() || !files_) return nullptr;
+    lookInFolder();
+    const auto newest =
+        std::find_if(states_.rbegin(), states_.rend(), [](const State& state) { return state.held; });
+    if (newest == states_.rend() || newest->revision == revision) return nullptr;
+    const std::vector<Named> read = named(revision);
+    if (std::none_of(read.begin(), read.end(), [](const Named& state) { return state.held; })) return nullptr;
+    if (holding(file)) return nullptr;
+    return bytesOf(*newest);
 }
 
 bool RememberedStates::everHeld(std::string_view revision) const {

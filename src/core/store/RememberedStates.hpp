@@ -55,6 +55,11 @@ class RememberedStates {
     // programs that carried the revision with their edits wrote and Vesk took in (an editor
     // writing twice, two scripts from one read).
     std::vector<Named> named(std::string_view revision) const;
+    // At start, the newest state Vesk saved where the file holds another program's write from an
+    // earlier one Vesk keeps (`revision`): written while Vesk was not running, or before it wrote
+    // the edit back. Null otherwise, and for a file that is a state Vesk held, byte for byte,
+    // which was put back on purpose.
+    FileWriter::Bytes overtaken(const std::string& revision, const std::string& file) const;
     // Whether Vesk held a state under this revision, even one whose document is forgotten: an
     // edit naming it is no other Vesk's.
     bool everHeld(std::string_view revision) const;

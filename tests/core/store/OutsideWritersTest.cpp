@@ -426,6 +426,30 @@ const Story stories[] = {
      [](Writers& w) { return restartBetweenReadAndWrite(w, [](json document) { return document; }); }, false},
     {"a restart between a read and its write, without the revision",
      [](Writers& w) { return restartBetweenReadAndWrite(w, withoutRevision); }, true},
+    {"a program writes from an earlier state while Vesk is not running",
+     [](Writers& w) {
+         saved(w);
+         const std::string once = w.file();
+         w.inApp("b", [](TaskItem& task) { task.starred = true; });
+         w.files.put(w.path, Writers::changed(once, "a", "title", "a by them").dump(2));
+         w.open();
+         w.queue.advance(1);
+         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
+     },
+     false},
+    {"a kill before an edit from an earlier state is written back",
+     [](Writers& w) {
+         saved(w);
+         const std::string once = w.file();
+         w.inApp("b", [](TaskItem& task) { task.starred = true; });
+         w.files.put(w.path, Writers::changed(once, "a", "title", "a by them").dump(2));
+         w.watcher.fire();
+         w.queue.advance(0.3);
+         w.open();
+         w.queue.advance(1);
+         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
+     },
+     false},
     {"two writers from one read with a restart between",
      [](Writers& w) {
          saved(w);
