@@ -3,7 +3,7 @@
 # revision, so that sed, jq and vim editing twice in a row each build on their own first edit;
 # kill -9 right after an edit is taken in loses nothing of the app's own (the sort chosen, a
 # running timer, the cube a task made outside earned); a restart between a script's read and its
-# write undoes nothing the app did; a file beside it written every 0.1 s never holds an edit back.
+# write, or its write while vesk is not running, undoes nothing the app did; a file beside it written every 0.1 s never holds an edit back.
 set -eu
 . "$(dirname "$0")/x_session.sh"
 
@@ -125,6 +125,15 @@ check "the completion of $done_title was undone" eval '[ "$(task "$done_title" "
 check "the script's title did not stand" has "t3 by script" '.id != null'
 check "a copy was kept: $(ls "$data".before-merge-* 2> /dev/null || true)" eval '! ls "$data".before-merge-* > /dev/null 2>&1'
 check "a save names another Vesk's state" [ "$(jq 'has("mergedFrom")' "$data")" = false ]
+
+# The same with the script writing while vesk is not running: the start takes its write in.
+cp "$data" "$work/read.json"
+type_task "typed after the read"
+quit restarted
+edit '(.tasks[] | select(.title == "t5") | .title) = "t5 by script"' "$work/read.json"
+launch stopped
+both_stand() { has "typed after the read" '.id != null' && has "t5 by script" '.id != null'; }
+wait_until 20 "a write made while vesk was not running undid what it saved: $(titles)" both_stand
 
 # A sync client's index beside the file, written every 0.1 s while a task is completed outside.
 (while :; do date +%s.%N > "$(dirname "$data")/.index"; sleep 0.1; done) &
