@@ -13,15 +13,16 @@ using Document = std::shared_ptr<const MergeDocument>;
 
 // A state an edit may have started from, with the repairs the store made when it took it in;
 // nothing unless it holds every list and task, as only those tell what an edit changed.
-Document decodeBase(const FileWriter::Bytes& bytes, Date now, DecodedStates& decoded) {
-    if (Document known = decoded.find(bytes)) return known;
+Document decodeBase(const FileWriter::Bytes& bytes, const EditBases& bases, Date now) {
+    if (Document known = bases.decoded.find(bytes)) return known;
     auto document = decodeMergeDocument(*bytes, now);
     if (!document || !document->whole()) return nullptr;
     ListsAndTasks& parts = document->listsAndTasks;
+    takeCreationDates(parts, bases.heldTasks);
     partRepeatedIDs(&*parts.lists, &*parts.tasks, {});
     placeLostTasks(*parts.tasks, *parts.lists);
     Document base = std::make_shared<const MergeDocument>(std::move(*document));
-    decoded.keep(bytes, base);
+    bases.decoded.keep(bytes, base);
     return base;
 }
 
@@ -54,17 +55,17 @@ bool buildsOn(const ListsAndTasks& edit, const MergeDocument& taken, const Merge
 // The state the edit names, held by the store under its revision, or the latest document other
 // programs wrote from it that the edit builds on; nothing when that state is forgotten.
 std::optional<EditBase> namedBase(const ListsAndTasks& edit,
-                                  const std::vector<RememberedStates::Named>& named, DecodedStates& decoded,
+                                  const std::vector<RememberedStates::Named>& named, const EditBases& bases,
                                   Date now) {
     const auto root = std::find_if(named.begin(), named.end(), [](const auto& state) { return state.held; });
     if (root == named.end()) return std::nullopt;
     EditBase base;
     base.bytes = root->bytes;
-    base.document = decodeBase(root->bytes, now, decoded);
+    base.document = decodeBase(root->bytes, bases, now);
     base.named = true;
     if (!base.document) return std::nullopt;
     for (auto later = named.rbegin(); later->bytes != root->bytes; ++later) {
-        Document taken = later->held ? nullptr : decodeBase(later->bytes, now, decoded);
+        Document taken = later->held ? nullptr : decodeBase(later->bytes, bases, now);
         if (!taken) continue;
         if (buildsOn(edit, *taken, *base.document)) {
             base.bytes = later->bytes;
@@ -110,11 +111,11 @@ std::size_t differences(const std::vector<Item>* edited, const std::vector<Item>
 // Of the candidates, the one the edit differs least from, the first among equals; no base when
 // none decodes.
 EditBase guessedBase(const ListsAndTasks& edit, const std::vector<FileWriter::Bytes>& candidates,
-                     DecodedStates& decoded, Date now) {
+                     const EditBases& bases, Date now) {
     EditBase best;
     std::size_t fewest = 0;
     for (const FileWriter::Bytes& candidate : candidates) {
-        Document document = decodeBase(candidate, now, decoded);
+        Document document = decodeBase(candidate, bases, now);
         if (!document) continue;
         const ListsAndTasks& parts = document->listsAndTasks;
         const std::size_t count =
@@ -138,7 +139,7 @@ EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date no
     // that names no state of its own is no other Vesk's, whatever else it carries.
     for (const std::string* revision : {&edit.revision, &edit.mergedFrom})
         if (named = bases.states.named(*revision); !named.empty() || edit.revision.empty()) break;
-    if (auto base = namedBase(edit, named, bases.decoded, now)) return std::move(*base);
+    if (auto base = namedBase(edit, named, bases, now)) return std::move(*base);
     // A guess, among what the edit names if the state itself is forgotten, then the recent states.
     std::vector<FileWriter::Bytes> candidates;
     const auto add = [&](const FileWriter::Bytes& state) {
@@ -150,7 +151,7 @@ EditBase findEditBase(const ListsAndTasks& edit, const EditBases& bases, Date no
     add(bases.preferred);
     for (const FileWriter::Bytes& state : bases.states.recent())
         add(state);
-    EditBase guess = guessedBase(edit, candidates, bases.decoded, now);
+    EditBase guess = guessedBase(edit, candidates, bases, now);
     guess.history = [&states = bases.states](std::size_t back) { return states.newestFirst(back); };
     return guess;
 }

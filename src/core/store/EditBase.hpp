@@ -45,6 +45,9 @@ struct EditBases {
     DecodedStates& decoded;
     FileWriter::Bytes edit;
     FileWriter::Bytes preferred;
+    // The store's tasks: a state read without a task's creation date takes the store's, as the
+    // edit does, so that the instant of its reading is never taken for a change.
+    const std::vector<TaskItem>& heldTasks;
 };
 
 // The state `edit` started from. One its revision names, of which the latest the edit builds

@@ -19,10 +19,12 @@ std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date 
 void takeCreationDates(ListsAndTasks& document, const std::vector<TaskItem>& held) {
     if (document.undatedTasks.empty() || held.empty() || !document.tasks) return;
     const auto byID = firstByID(held);
-    for (const std::size_t place : document.undatedTasks) {
+    std::erase_if(document.undatedTasks, [&](std::size_t place) {
         TaskItem& task = (*document.tasks)[place];
-        if (const TaskItem* known = lookUp(byID, task.id)) task.createdAt = known->createdAt;
-    }
+        const TaskItem* known = lookUp(byID, task.id);
+        if (known) task.createdAt = known->createdAt;
+        return known != nullptr;
+    });
 }
 
 } // namespace vesk

@@ -24,8 +24,8 @@ struct MergeDocument {
 std::optional<MergeDocument> decodeMergeDocument(const std::string& bytes, Date now);
 
 // The tasks `document` was read without a creation date take the date `held` gives their id, so
-// that the same text read again never moves it, and a date left out is never a change: taken
-// from the state an edit started from, the edit leaves it as that state has it.
+// that the same text read again never moves it, and a date left out is never a change; those
+// `held` dates are undated no more, so that a later call gives only the others theirs.
 void takeCreationDates(ListsAndTasks& document, const std::vector<TaskItem>& held);
 
 } // namespace vesk

@@ -74,13 +74,13 @@ MergeOutcome OutsideEditIntake::take(FileWriter::Bytes bytes, const FileWriter::
     std::optional<MergeDocument> edit = decodeMergeDocument(*bytes, now);
     if (!edit) return {MergeOutcome::Status::undecodable};
     ListsAndTasks& parts = edit->listsAndTasks;
-    // A creation date the edit leaves out is the one already held, not the reading's instant.
+    // A creation date the edit leaves out is the one already held, not the reading's instant;
+    // for a task the store no longer holds, the one of the state the edit started from.
     takeCreationDates(parts, store.tasks);
     if (edit->rest) sayValueRepairs(edit->rest->repairs, file_);
     partRepeatedIDs(parts.lists ? &*parts.lists : nullptr, parts.tasks ? &*parts.tasks : nullptr, file_);
-    const EditBases bases{states_, decoded_, bytes, preferred};
+    const EditBases bases{states_, decoded_, bytes, preferred, store.tasks};
     EditBase base = findEditBase(parts, bases, now);
-    // Nor is it a change of the state the edit started from.
     if (base.document && base.document->listsAndTasks.tasks)
         takeCreationDates(parts, *base.document->listsAndTasks.tasks);
     MergedEdit result = mergeOutsideEdit(store, parts, base, now);

@@ -2,6 +2,7 @@
 
 #include "core/store/ItemPlaces.hpp"
 #include "core/store/ListAndTaskRepairs.hpp"
+#include "core/store/MergeDocument.hpp"
 
 #include <algorithm>
 #include <array>
@@ -253,8 +254,11 @@ MergedEdit mergeOutsideEdit(const HeldLists& store, const ListsAndTasks& edit, c
     for (std::size_t back = 0; pending && base.history; ++back) {
         const auto state = base.history(back);
         if (!state) break;
-        if (*state && !compared(*state))
-            if (const auto parts = decodeListsAndTasks(**state, now)) pending = settle(*parts);
+        if (!*state || compared(*state)) continue;
+        if (auto parts = decodeListsAndTasks(**state, now)) {
+            takeCreationDates(*parts, store.tasks);
+            pending = settle(*parts);
+        }
     }
     return merged;
 }
