@@ -17,10 +17,14 @@ class Writers : public test::StoreTestBed {
   public:
     Store& s() { return *store; }
     std::string file() const { return *files.contents(path); }
-    // A program writes the file; the check follows, then the save the merge asks for.
-    void write(const std::string& bytes) {
+    // A program's write lands in the file, and the folder tells of it.
+    void lands(const std::string& bytes) {
         files.put(path, bytes);
         watcher.fire();
+    }
+    // A program writes the file; the check follows, then the save the merge asks for.
+    void write(const std::string& bytes) {
+        lands(bytes);
         queue.advance(0.3);
         queue.advance(0.4);
     }
@@ -332,6 +336,24 @@ std::vector<Wrote> restartBetweenReadAndWrite(Writers& w, json (*carried)(json))
     return {titled("a by them"), member("b", "starred", true)};
 }
 
+// A script reads the file, the app stars "b"; the script's write, with "a" renamed, lands while
+// the app is not running, or (`seen`) is taken in just before a kill, not written back yet.
+std::vector<Wrote> writtenWhileNotRunning(Writers& w, bool seen) {
+    saved(w);
+    const std::string once = w.file();
+    w.inApp("b", [](TaskItem& task) { task.starred = true; });
+    const std::string bytes = Writers::changed(once, "a", "title", "a by them").dump(2);
+    if (seen) {
+        w.lands(bytes);
+        w.queue.advance(0.3);
+    } else {
+        w.files.put(w.path, bytes);
+    }
+    w.open();
+    w.queue.advance(1);
+    return {titled("a by them"), member("b", "starred", true)};
+}
+
 const Story stories[] = {
     {"one program renames and takes it back, naming its state",
      [](Writers& w) {
@@ -349,11 +371,9 @@ const Story stories[] = {
          std::string renamed = before;
          const std::string title = "\"title\": \"a\"";
          renamed.replace(renamed.find(title), title.size(), "\"title\": \"a2\"");
-         w.files.put(w.path, renamed);
-         w.watcher.fire();
+         w.lands(renamed);
          w.queue.advance(0.3);
-         w.files.put(w.path, before);
-         w.watcher.fire();
+         w.lands(before);
          w.queue.advance(2);
          return std::vector<Wrote>{titled("a")};
      },
@@ -427,29 +447,9 @@ const Story stories[] = {
     {"a restart between a read and its write, without the revision",
      [](Writers& w) { return restartBetweenReadAndWrite(w, withoutRevision); }, true},
     {"a program writes from an earlier state while Vesk is not running",
-     [](Writers& w) {
-         saved(w);
-         const std::string once = w.file();
-         w.inApp("b", [](TaskItem& task) { task.starred = true; });
-         w.files.put(w.path, Writers::changed(once, "a", "title", "a by them").dump(2));
-         w.open();
-         w.queue.advance(1);
-         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
-     },
-     false},
+     [](Writers& w) { return writtenWhileNotRunning(w, false); }, false},
     {"a kill before an edit from an earlier state is written back",
-     [](Writers& w) {
-         saved(w);
-         const std::string once = w.file();
-         w.inApp("b", [](TaskItem& task) { task.starred = true; });
-         w.files.put(w.path, Writers::changed(once, "a", "title", "a by them").dump(2));
-         w.watcher.fire();
-         w.queue.advance(0.3);
-         w.open();
-         w.queue.advance(1);
-         return std::vector<Wrote>{titled("a by them"), member("b", "starred", true)};
-     },
-     false},
+     [](Writers& w) { return writtenWhileNotRunning(w, true); }, false},
     {"two writers from one read with a restart between",
      [](Writers& w) {
          saved(w);
@@ -547,8 +547,7 @@ const Story stories[] = {
          saved(w);
          std::string bytes = Writers::changed(w.file(), "a", "meta", json::object({{"k", 2}})).dump(2);
          bytes.replace(bytes.find("\"k\": 2"), 6, "\"k\": 1, \"k\": 2");
-         w.files.put(w.path, bytes);
-         w.watcher.fire();
+         w.lands(bytes);
          w.queue.advance(2);
          return std::vector<Wrote>{exactText("\"k\": 1, \"k\": 2")};
      },
@@ -558,8 +557,7 @@ const Story stories[] = {
          saved(w);
          std::string bytes = Writers::changed(w.file(), "a", "big", 1).dump(2);
          bytes.replace(bytes.find("\"big\": 1"), 8, "\"big\": 123456789012345678901234567890");
-         w.files.put(w.path, bytes);
-         w.watcher.fire();
+         w.lands(bytes);
          w.queue.advance(2);
          w.inApp("b", [](TaskItem& task) { task.notes = "later"; });
          return std::vector<Wrote>{exactText("123456789012345678901234567890")};
@@ -571,8 +569,7 @@ const Story stories[] = {
          for (int edit = 0; edit < 5; ++edit) {
              std::string bytes = Writers::changed(w.file(), "a", "notes", "n" + std::to_string(edit)).dump(2);
              bytes.insert(bytes.find("\"notes\""), "\"notes\": \"dropped " + std::to_string(edit) + "\", ");
-             w.files.put(w.path, bytes);
-             w.watcher.fire();
+             w.lands(bytes);
              w.queue.advance(2);
              w.inApp("b", [&](TaskItem& task) { task.notes = "save " + std::to_string(edit); });
          }
